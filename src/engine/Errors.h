@@ -1,0 +1,50 @@
+// The run-time error classes. Every failure of the game is one of these exceptions, carrying
+// the text the player reads in the error box.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class ERuntimeError : public std::runtime_error {
+public:
+    explicit ERuntimeError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A failed file operation; Code is the operating system's error number.
+class EInOutError : public ERuntimeError {
+public:
+    EInOutError(int code, const std::string& message) : ERuntimeError(message), Code(code) {}
+    int Code;
+};
+
+class EFOpenError : public ERuntimeError {
+public:
+    using ERuntimeError::ERuntimeError;
+};
+
+class EConvertError : public ERuntimeError {
+public:
+    using ERuntimeError::ERuntimeError;
+};
+
+class EInvalidGraphic : public ERuntimeError {
+public:
+    using ERuntimeError::ERuntimeError;
+};
+
+class EListError : public ERuntimeError {
+public:
+    using ERuntimeError::ERuntimeError;
+};
+
+// The run time's text for an operating-system error number ("File not found" for ENOENT,
+// "File access denied" for EACCES, "Disk full" for ENOSPC...).
+std::string IOErrorText(int code);
+// Throws EInOutError with the text of the error number.
+[[noreturn]] void RaiseInOutError(int code);
+// "'%s' is not a valid integer value" with the text in place of %s.
+std::string InvalidIntegerText(const std::string& text);
+// Replaces the first %s of format with the argument.
+std::string FormatText(const std::string& format, const std::string& argument);
+// The error box's rule: a full stop is added when the last character comes after '.'.
+std::string WithFullStop(const std::string& message);

@@ -1,0 +1,51 @@
+// A 24-bit picture in memory: the form every picture takes before it becomes a drawable surface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Colours are 0x00RRGGBB.
+using TRGB = uint32_t;
+
+constexpr TRGB RGB(uint8_t r, uint8_t g, uint8_t b) {
+    return (TRGB(r) << 16) | (TRGB(g) << 8) | TRGB(b);
+}
+constexpr uint8_t RedOf(TRGB c) { return uint8_t(c >> 16); }
+constexpr uint8_t GreenOf(TRGB c) { return uint8_t(c >> 8); }
+constexpr uint8_t BlueOf(TRGB c) { return uint8_t(c); }
+
+class TPicture {
+public:
+    TPicture() = default;
+    TPicture(int width, int height, TRGB fill = 0);
+
+    int Width = 0;
+    int Height = 0;
+    std::vector<TRGB> Pixels; // row by row, top row first
+
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
+    TRGB& At(int x, int y) { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+    TRGB At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+    // Writes a pixel when (x, y) lies inside; outside is ignored.
+    void Put(int x, int y, TRGB c) {
+        if (Inside(x, y))
+            At(x, y) = c;
+    }
+    // Copies src into this picture with its top-left corner at (x, y), clipped.
+    void Paste(const TPicture& src, int x, int y);
+};
+
+// Reads a Windows bitmap (any depth SDL reads). Throws EFOpenError "Cannot open file %s" when
+// the file cannot be opened and EInvalidGraphic "Bitmap image is not valid" when it is no bitmap.
+// displayName is the path as the error message names it.
+TPicture LoadBitmapFile(const std::string& path, const std::string& displayName);
+// Decodes a bitmap held in memory; throws EInvalidGraphic when it is none.
+TPicture DecodeBitmap(const std::vector<uint8_t>& bytes);
+// Encodes a 24-bit bottom-up Windows bitmap; the same picture always gives the same bytes.
+std::vector<uint8_t> EncodeBitmap(const TPicture& picture);
+// Encodes a PNG (8-bit RGB, stored deflate blocks): for screenshots and contact sheets.
+std::vector<uint8_t> EncodePng(const TPicture& picture);
+// Writes bytes to a file; returns false when it cannot.
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

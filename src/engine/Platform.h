@@ -1,0 +1,101 @@
+// The one boundary to the operating system: window, presentation and pacing, events, input
+// devices, sound device, message boxes, the executable's path and the file system.
+// Two implementations: engine/sdl (the game) and engine/headless (tests and tools).
+#pragma once
+
+#include "engine/FileSystem.h"
+#include "engine/Picture.h"
+#include "engine/Surface.h"
+
+#include <cstdint>
+#include <string>
+
+class TMixer;
+
+// Windows virtual-key codes, the game's key vocabulary.
+namespace VK {
+constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12,
+              Escape = 0x1B, Space = 0x20, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26,
+              Right = 0x27, Down = 0x28, Delete = 0x2E, Numpad2 = 0x62, Numpad4 = 0x64,
+              Numpad6 = 0x66, Numpad8 = 0x68, F1 = 0x70, F2 = 0x71, F3 = 0x72;
+} // namespace VK
+
+struct TEvent {
+    enum TKind {
+        None,
+        Quit,
+        KeyDown,   // Key, Repeat, Shift
+        KeyUp,     // Key
+        TextInput, // Text (UTF-8)
+        MouseDown, // X, Y (back-buffer pixels), Button (1 left, 2 right, 3 middle)
+        MouseUp,
+        MouseMove,
+        FocusGained,
+        FocusLost,
+        Expose, // the window needs its picture again
+    };
+    TKind Kind = None;
+    int Key = 0;
+    bool Repeat = false;
+    bool Shift = false;
+    int X = 0, Y = 0, Button = 0;
+    std::string Text;
+};
+
+struct TJoystickState {
+    bool Present = false;
+    int AxisX = 0, AxisY = 0; // scaled to -1000 .. 1000
+    uint32_t Buttons = 0;     // bit i: button i + 1
+};
+
+struct TMouseState {
+    int DX = 0, DY = 0;   // relative motion since the previous read
+    uint32_t Buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
+};
+
+class TPlatform {
+public:
+    virtual ~TPlatform() = default;
+
+    // Milliseconds from an arbitrary start, never going back.
+    virtual uint64_t Milliseconds() = 0;
+    // Takes the next pending event; false when none is pending.
+    virtual bool PollEvent(TEvent& event) = 0;
+    // Blocks until an event arrives (or timeoutMs passes); false on timeout.
+    virtual bool WaitEvent(TEvent& event, int timeoutMs) = 0;
+
+    // The game window: full screen, showing 800 x 600 frames. Caption "GameForm".
+    virtual void OpenWindow(const std::string& caption, int width, int height) = 0;
+    virtual void CloseWindow() = 0;
+    // Shows the finished frame, then waits for the next frame slot (60 per second).
+    virtual void Present(const TSurface& frame) = 0;
+    virtual void SetCursorVisible(bool visible) = 0;
+    // Relative mouse mode for play (motion counted, pointer captured) or free pointer.
+    virtual void SetMouseCaptured(bool captured) = 0;
+
+    // The splash window: borderless, on top, at a screen position.
+    virtual void ShowSplash(const TPicture& picture, int x, int y) = 0;
+    virtual void HideSplash() = 0;
+
+    // Input devices, read by the input component once per tick.
+    virtual bool KeyHeld(int vk) = 0;
+    virtual TJoystickState Joystick() = 0;
+    virtual TMouseState Mouse() = 0;
+    // Input states held by a script (bit i = state i); 0 on a real machine.
+    virtual uint64_t ScriptedStates() { return 0; }
+
+    // Opens the sound device and lets it pull from the mixer; false when there is none.
+    virtual bool OpenAudio(TMixer& mixer) = 0;
+    virtual void CloseAudio() = 0;
+    // Told of every clip started, by list and item name (the headless twin records them).
+    virtual void SoundStarted(const std::string& list, const std::string& item) {
+        (void)list;
+        (void)item;
+    }
+
+    // A modal message box with the error icon; returns when it is dismissed.
+    virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
+
+    virtual std::string ExecutablePath() = 0;
+    virtual TFileSystem& Files() = 0;
+};

@@ -1,0 +1,54 @@
+// The drawable form of a picture: RGB565 pixels with a one-bit transparency mask and the
+// opaque runs of each row, so that a blit copies only what shows.
+#pragma once
+
+#include "engine/Picture.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr uint16_t To565(TRGB c) {
+    return uint16_t(((RedOf(c) >> 3) << 11) | ((GreenOf(c) >> 2) << 5) | (BlueOf(c) >> 3));
+}
+// 565 back to 888 the way a display expands it (top bits repeated into the low bits).
+constexpr TRGB From565(uint16_t p) {
+    uint8_t r = uint8_t((p >> 11) & 31), g = uint8_t((p >> 5) & 63), b = uint8_t(p & 31);
+    return RGB(uint8_t((r << 3) | (r >> 2)), uint8_t((g << 2) | (g >> 4)),
+               uint8_t((b << 3) | (b >> 2)));
+}
+
+class TSurface {
+public:
+    TSurface() = default;
+    TSurface(int width, int height);
+
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint16_t> Pixels;
+
+    // Converts a picture; with transparent set, pixels exactly equal to key are transparent.
+    void Assign(const TPicture& picture, bool transparent, TRGB key);
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+    // True where a pixel shows (always true for an opaque surface).
+    bool Opaque(int x, int y) const {
+        return FMask.empty() || FMask[size_t(y) * size_t(Width) + size_t(x)] != 0;
+    }
+    bool HasMask() const { return !FMask.empty(); }
+
+    uint16_t* Row(int y) { return Pixels.data() + size_t(y) * size_t(Width); }
+    const uint16_t* Row(int y) const { return Pixels.data() + size_t(y) * size_t(Width); }
+
+    void Fill(uint16_t colour);
+    // Fills the half-open rectangle [x1, x2) x [y1, y2), clipped to the surface.
+    void FillRect(int x1, int y1, int x2, int y2, uint16_t colour);
+    // Draws the w x h part of src at (srcX, srcY) with its top-left corner at (dstX, dstY),
+    // clipped to this surface; transparent pixels of src are skipped.
+    void Draw(const TSurface& src, int srcX, int srcY, int w, int h, int dstX, int dstY);
+    // The same picture as 24-bit colours (for screenshots and tests).
+    TPicture ToPicture() const;
+
+private:
+    std::vector<uint8_t> FMask;    // 1 opaque, 0 transparent; empty when wholly opaque
+    std::vector<uint32_t> FRunRow; // per row: index of its first run in FRuns, plus one end
+    std::vector<uint16_t> FRuns;   // pairs (start, length) of opaque runs
+};
