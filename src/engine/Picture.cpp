@@ -1,0 +1,222 @@
+// 24-bit pictures in memory: pasting, reading Windows bitmaps, writing bitmaps and PNG files.
+#include "engine/Picture.h"
+
+#include "engine/Errors.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+TPicture::TPicture(int width, int height, TRGB fill)
+    : Width(width > 0 ? width : 0), Height(height > 0 ? height : 0),
+      Pixels(size_t(Width) * size_t(Height), fill) {}
+
+void TPicture::Paste(const TPicture& src, int x, int y) {
+    for (int sy = 0; sy < src.Height; ++sy) {
+        int ty = y + sy;
+        if (ty < 0 || ty >= Height)
+            continue;
+        for (int sx = 0; sx < src.Width; ++sx) {
+            int tx = x + sx;
+            if (tx >= 0 && tx < Width)
+                At(tx, ty) = src.At(sx, sy);
+        }
+    }
+}
+
+TPicture LoadBitmapFile(const std::string& path, const std::string& displayName) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        throw EFOpenError(FormatText("Cannot open file %s", displayName));
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    // A folder opens but cannot be read: that too is a file we cannot open.
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        throw EFOpenError(FormatText("Cannot open file %s", displayName));
+    return DecodeBitmap(bytes);
+}
+
+TPicture DecodeBitmap(const std::vector<uint8_t>& bytes) {
+    const char* invalid = "Bitmap image is not valid";
+    if (bytes.empty())
+        throw EInvalidGraphic(invalid);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw)
+        throw EInvalidGraphic(invalid);
+    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+    if (!loaded)
+        throw EInvalidGraphic(invalid);
+    // Whatever depth the file has, read it back as 0x00RRGGBB words.
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb)
+        throw EInvalidGraphic(invalid);
+    TPicture picture(rgb->w, rgb->h);
+    SDL_LockSurface(rgb);
+    for (int y = 0; y < rgb->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(rgb->pixels) + size_t(y) * size_t(rgb->pitch));
+        for (int x = 0; x < rgb->w; ++x)
+            picture.At(x, y) = row[x] & 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(rgb);
+    SDL_FreeSurface(rgb);
+    return picture;
+}
+
+namespace {
+
+void PutLE16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void PutLE32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 3; i >= 0; --i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// The CRC-32 of PNG chunks (polynomial 0xEDB88320), table built once.
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+    static const std::array<uint32_t, 256> Table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i)
+        crc = Table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+// The Adler-32 checksum that closes a zlib stream.
+uint32_t Adler32(const std::vector<uint8_t>& data) {
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : data) {
+        a = (a + byte) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    return (b << 16) | a;
+}
+
+// One PNG chunk: length, type, data and the CRC over type and data.
+void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
+    PutBE32(out, uint32_t(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBE32(out, Crc32(out.data() + start, out.size() - start));
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeBitmap(const TPicture& picture) {
+    const uint32_t w = uint32_t(picture.Width), h = uint32_t(picture.Height);
+    const uint32_t rowBytes = (w * 3 + 3) & ~3u;
+    const uint32_t imageBytes = rowBytes * h;
+    const uint32_t headerBytes = 14 + 40;
+    std::vector<uint8_t> out;
+    out.reserve(headerBytes + imageBytes);
+    // BITMAPFILEHEADER
+    out.push_back('B');
+    out.push_back('M');
+    PutLE32(out, headerBytes + imageBytes);
+    PutLE32(out, 0);
+    PutLE32(out, headerBytes);
+    // BITMAPINFOHEADER: 24 bits, no compression, 72 dots per inch.
+    PutLE32(out, 40);
+    PutLE32(out, w);
+    PutLE32(out, h);
+    PutLE16(out, 1);
+    PutLE16(out, 24);
+    PutLE32(out, 0);
+    PutLE32(out, imageBytes);
+    PutLE32(out, 2835);
+    PutLE32(out, 2835);
+    PutLE32(out, 0);
+    PutLE32(out, 0);
+    // Rows bottom-up, blue-green-red, each padded with zeros to four bytes.
+    for (int y = picture.Height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            TRGB c = picture.At(x, y);
+            out.push_back(BlueOf(c));
+            out.push_back(GreenOf(c));
+            out.push_back(RedOf(c));
+        }
+        for (uint32_t pad = w * 3; pad < rowBytes; ++pad)
+            out.push_back(0);
+    }
+    return out;
+}
+
+std::vector<uint8_t> EncodePng(const TPicture& picture) {
+    const uint32_t w = uint32_t(picture.Width), h = uint32_t(picture.Height);
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+    std::vector<uint8_t> header;
+    PutBE32(header, w);
+    PutBE32(header, h);
+    header.push_back(8); // bits per sample
+    header.push_back(2); // truecolour
+    header.push_back(0); // deflate
+    header.push_back(0); // adaptive filtering
+    header.push_back(0); // no interlace
+    PutChunk(out, "IHDR", header);
+
+    // The image data: each row starts with filter type 0 (none).
+    std::vector<uint8_t> raw;
+    raw.reserve(size_t(h) * (size_t(w) * 3 + 1));
+    for (int y = 0; y < picture.Height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < picture.Width; ++x) {
+            TRGB c = picture.At(x, y);
+            raw.push_back(RedOf(c));
+            raw.push_back(GreenOf(c));
+            raw.push_back(BlueOf(c));
+        }
+    }
+
+    // A zlib stream of stored (uncompressed) deflate blocks.
+    std::vector<uint8_t> zlib = {0x78, 0x01};
+    size_t pos = 0;
+    do {
+        size_t len = std::min<size_t>(65535, raw.size() - pos);
+        bool last = pos + len == raw.size();
+        zlib.push_back(last ? 1 : 0);
+        PutLE16(zlib, uint32_t(len));
+        PutLE16(zlib, uint32_t(~len & 0xFFFF));
+        zlib.insert(zlib.end(), raw.begin() + long(pos), raw.begin() + long(pos + len));
+        pos += len;
+    } while (pos < raw.size());
+    PutBE32(zlib, Adler32(raw));
+    PutChunk(out, "IDAT", zlib);
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0)
+        ok = false;
+    return ok;
+}
