@@ -1,6 +1,7 @@
 // A sound clip in PCM form, as the sound lists hold it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
