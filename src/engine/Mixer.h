@@ -24,6 +24,7 @@ private:
         const TWave* Wave;
         uint64_t Position; // in source samples, 32.32 fixed point
     };
+    static bool MixVoice(TVoice& voice, int32_t* sum, int frames, int deviceRate);
     mutable std::mutex FLock;
     std::vector<TVoice> FVoices;
 };
