@@ -25,6 +25,13 @@ const char* FontFileName(TFontStyle style) {
 // The open fonts, one per (size, style); they stay open until the program ends.
 class TFontCache {
 public:
+    ~TFontCache() {
+        for (auto& entry : FFonts)
+            TTF_CloseFont(entry.second);
+        if (!FFonts.empty())
+            TTF_Quit();
+    }
+
     TTF_Font* Get(int pixelSize, TFontStyle style) {
         if (pixelSize < 1)
             pixelSize = 1;
