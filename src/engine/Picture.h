@@ -11,9 +11,15 @@ using TRGB = uint32_t;
 constexpr TRGB RGB(uint8_t r, uint8_t g, uint8_t b) {
     return (TRGB(r) << 16) | (TRGB(g) << 8) | TRGB(b);
 }
-constexpr uint8_t RedOf(TRGB c) { return uint8_t(c >> 16); }
-constexpr uint8_t GreenOf(TRGB c) { return uint8_t(c >> 8); }
-constexpr uint8_t BlueOf(TRGB c) { return uint8_t(c); }
+constexpr uint8_t RedOf(TRGB c) {
+    return uint8_t(c >> 16);
+}
+constexpr uint8_t GreenOf(TRGB c) {
+    return uint8_t(c >> 8);
+}
+constexpr uint8_t BlueOf(TRGB c) {
+    return uint8_t(c);
+}
 
 class TPicture {
 public:

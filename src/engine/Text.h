@@ -27,10 +27,10 @@ namespace Text {
 TTextImage Render(const std::string& utf8, int pixelSize, TFontStyle style);
 TTextSize Measure(const std::string& utf8, int pixelSize, TFontStyle style);
 // Blends the string over the picture with its top-left corner at (x, y).
-void Draw(TPicture& target, int x, int y, const std::string& utf8, int pixelSize,
-          TFontStyle style, TRGB colour);
-void Draw(TSurface& target, int x, int y, const std::string& utf8, int pixelSize,
-          TFontStyle style, TRGB colour);
+void Draw(TPicture& target, int x, int y, const std::string& utf8, int pixelSize, TFontStyle style,
+          TRGB colour);
+void Draw(TSurface& target, int x, int y, const std::string& utf8, int pixelSize, TFontStyle style,
+          TRGB colour);
 // Width of the text's first n bytes (for carets in edits).
 int PrefixWidth(const std::string& utf8, size_t bytes, int pixelSize, TFontStyle style);
 } // namespace Text

@@ -7,8 +7,8 @@
 
 struct TWave {
     int SampleRate = 11025;
-    int Bits = 8;      // 8: unsigned bytes around 128; 16: signed little-endian
-    int Channels = 1;  // always mono in this game
+    int Bits = 8;     // 8: unsigned bytes around 128; 16: signed little-endian
+    int Channels = 1; // always mono in this game
     std::vector<uint8_t> Data;
 
     size_t SampleCount() const { return Bits == 16 ? Data.size() / 2 : Data.size(); }

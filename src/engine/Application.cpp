@@ -1,0 +1,97 @@
+// The message loop and the error report.
+#include "engine/Application.h"
+
+#include "engine/Errors.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(TPlatform& platform) : Platform(platform) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::SetActive(bool active) {
+    if (active && !FActive && Timer)
+        Timer->Restart(Platform.Milliseconds());
+    FActive = active;
+}
+
+void TApplication::ShowException(const std::string& message) {
+    Platform.ShowMessageBox(Title, WithFullStop(message));
+}
+
+void TApplication::Dispatch(const TEvent& event) {
+    switch (event.Kind) {
+    case TEvent::Quit:
+        Terminate();
+        return;
+    case TEvent::FocusGained:
+        SetActive(true);
+        break;
+    case TEvent::FocusLost:
+        SetActive(false);
+        break;
+    default:
+        break;
+    }
+    if (FModal) {
+        Guard([&] { FModal->HandleEvent(event); });
+        if (!ModalBlocking && FModal->ModalResult != 0)
+            EndModal();
+        return;
+    }
+    if (event.Kind == TEvent::KeyDown && OnKeyDown)
+        Guard([&] { OnKeyDown(event.Key, event.Shift); });
+}
+
+bool TApplication::Idle() {
+    if (!Timer)
+        return false;
+    bool ran = false;
+    Guard([&] { ran = Timer->Idle(Platform.Milliseconds(), FActive); });
+    return ran;
+}
+
+void TApplication::Run() {
+    if (OnShowMainWindow)
+        Guard([&] { OnShowMainWindow(); });
+    TEvent event;
+    while (!FTerminated) {
+        while (!FTerminated && Platform.PollEvent(event))
+            Dispatch(event);
+        if (FTerminated)
+            break;
+        if (!Idle()) {
+            // Nothing to tick (paused or in the background): sleep until something happens.
+            if (Platform.WaitEvent(event, 250))
+                Dispatch(event);
+        }
+    }
+}
+
+int TApplication::ShowModal(TModalWindow& window) {
+    TModalWindow* previous = FModal;
+    window.ModalResult = 0;
+    FModal = &window;
+    if (!ModalBlocking)
+        return 0;
+    TEvent event;
+    while (!FTerminated && window.ModalResult == 0) {
+        while (!FTerminated && window.ModalResult == 0 && Platform.PollEvent(event))
+            Dispatch(event);
+        if (FTerminated || window.ModalResult != 0)
+            break;
+        if (!Idle() && Platform.WaitEvent(event, 250))
+            Dispatch(event);
+    }
+    FModal = previous;
+    return window.ModalResult;
+}
+
+void TApplication::EndModal() {
+    FModal = nullptr;
+}

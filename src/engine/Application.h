@@ -1,0 +1,78 @@
+// The application object: title, the message loop that dispatches events and runs the frame
+// timer when idle, modal windows, and the error report shown for every failure that leaves an
+// event or a tick.
+#pragma once
+
+#include "engine/Platform.h"
+#include "engine/Timer.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+// A window shown modally over the game: it takes the events while it is open.
+class TModalWindow {
+public:
+    virtual ~TModalWindow() = default;
+    virtual void HandleEvent(const TEvent& event) = 0;
+    // 0 while open; the result once closed.
+    int ModalResult = 0;
+};
+
+class TApplication {
+public:
+    explicit TApplication(TPlatform& platform);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    TPlatform& Platform;
+    std::string Title;
+    // The frame timer driven by the loop's idle time, and the key handler of the main window.
+    TDXTimer* Timer = nullptr;
+    std::function<void(int Key, bool Shift)> OnKeyDown;
+    // Runs before the loop starts (the main window's first showing).
+    std::function<void()> OnShowMainWindow;
+
+    bool Active() const { return FActive; }
+    void SetActive(bool active);
+    bool Terminated() const { return FTerminated; }
+    void Terminate() { FTerminated = true; }
+
+    // The message loop: until Terminate.
+    void Run();
+    // Handles one event as the loop does.
+    void Dispatch(const TEvent& event);
+    // One idle pass: a frame tick if the timer may run. Returns whether one ran.
+    bool Idle();
+
+    // Shows a window modally. With a blocking loop (the real program) this returns when the
+    // window closes, with its result; otherwise (headless) it returns 0 at once and the window
+    // stays open until its ModalResult is set.
+    int ShowModal(TModalWindow& window);
+    bool ModalBlocking = true;
+    TModalWindow* Modal() const { return FModal; }
+    // Closes a non-blocking modal window whose result was set.
+    void EndModal();
+
+    // Runs f and reports any exception that leaves it in an error box.
+    template <class F> void Guard(F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ShowException(e.what());
+        } catch (...) {
+            ShowException("Unknown error");
+        }
+    }
+    // The error box: the text with the full-stop rule, captioned with the title.
+    void ShowException(const std::string& message);
+
+private:
+    bool FActive = true;
+    bool FTerminated = false;
+    TModalWindow* FModal = nullptr;
+};
+
+// The one application object.
+extern TApplication* Application;

@@ -1,0 +1,64 @@
+// The headless twin of the platform, for tests and tools: a virtual millisecond clock, scripted
+// events, keys and input states, the last presented frame, and records of the sounds started and
+// the message boxes shown.
+#pragma once
+
+#include "engine/Platform.h"
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+class THeadlessPlatform : public TPlatform {
+public:
+    THeadlessPlatform();
+
+    // The virtual clock; only Advance moves it.
+    uint64_t Now = 0;
+    void Advance(uint64_t ms) { Now += ms; }
+
+    std::deque<TEvent> Events;
+    void PushKey(int vk, bool repeat = false);
+    std::set<int> HeldKeys;
+    uint64_t HeldStates = 0; // bit i: input state i held by the script
+    TJoystickState Joy;
+    TMouseState MouseNow;
+
+    std::string ExePath = "/nonexistent/bouncero";
+    TFaultyFileSystem FileSystem;
+    bool AudioAvailable = true;
+
+    // What the program showed.
+    TSurface LastFrame;
+    int Presented = 0;
+    std::vector<std::string> Sounds; // "DXWaveList/Crash"
+    std::vector<std::string> Boxes;  // message box texts, as shown
+    std::vector<std::string> BoxCaptions;
+    bool WindowOpen = false;
+    std::string WindowCaption;
+    bool SplashShown = false;
+    bool CursorVisible = true;
+    bool MouseCaptured = false;
+
+    uint64_t Milliseconds() override { return Now; }
+    bool PollEvent(TEvent& event) override;
+    bool WaitEvent(TEvent& event, int timeoutMs) override;
+    void OpenWindow(const std::string& caption, int width, int height) override;
+    void CloseWindow() override { WindowOpen = false; }
+    void Present(const TSurface& frame) override;
+    void SetCursorVisible(bool visible) override { CursorVisible = visible; }
+    void SetMouseCaptured(bool captured) override { MouseCaptured = captured; }
+    void ShowSplash(const TPicture& picture, int x, int y) override;
+    void HideSplash() override { SplashShown = false; }
+    bool KeyHeld(int vk) override { return HeldKeys.count(vk) != 0; }
+    TJoystickState Joystick() override { return Joy; }
+    TMouseState Mouse() override;
+    uint64_t ScriptedStates() override { return HeldStates; }
+    bool OpenAudio(TMixer& mixer) override;
+    void CloseAudio() override {}
+    void SoundStarted(const std::string& list, const std::string& item) override;
+    void ShowMessageBox(const std::string& caption, const std::string& text) override;
+    std::string ExecutablePath() override { return ExePath; }
+    TFileSystem& Files() override { return FileSystem; }
+};

@@ -1,0 +1,137 @@
+// The image and sound lists: built-in items, the picture files, and playing a sound.
+#include "game/Game.h"
+
+#include "art/Art.h"
+#include "engine/Convert.h"
+#include "engine/Errors.h"
+
+#include <cctype>
+
+void TGameForm::AddBuiltInItems() {
+    for (TDXImageList* list : {&DXImageList, &DXBonusImage, &DXBorderImage}) {
+        for (TArtImage& art : Art::BuiltInImages(list->Name)) {
+            TPictureCollectionItem& item = list->Add(art.Name);
+            item.Picture = std::move(art.Picture);
+            item.PatternWidth = art.PatternWidth;
+            item.PatternHeight = art.PatternHeight;
+            item.Transparent = art.Transparent;
+            item.TransparentColor = art.TransparentColor;
+            item.Restore();
+        }
+    }
+    for (TDXWaveList* list : {&DXWaveList, &DXGunWave})
+        for (TArtSound& art : Art::BuiltInSounds(list->Name))
+            list->Add(art.Name).Wave = std::move(art.Wave);
+
+    // The items whose pictures come from files, with their frame sizes and keys.
+    struct TFileItem {
+        TDXImageList* List;
+        std::string Name;
+        int PatternWidth, PatternHeight;
+        TRGB Key;
+    };
+    std::vector<TFileItem> items;
+    for (int n = 1; n <= 5; ++n)
+        items.push_back({&DXImageList, "Player" + IntToStr(n), 0, 0, RGB(1, 2, 2)});
+    items.push_back({&DXImageList, "Ball1", 0, 0, 0});
+    for (int n = 1; n <= 10; ++n)
+        items.push_back(
+            {&DXImageList, "Block" + IntToStr(n), 0, 0, n == 5 ? RGB(21, 23, 23) : RGB(1, 2, 2)});
+    items.push_back({&DXImageList, "Bomb1", 80, 64, 0});
+    items.push_back({&DXImageList, "Bomb2", 64, 64, 0});
+    items.push_back({&DXImageList, "Bomb3", 64, 44, 0});
+    for (int n = 4; n <= 6; ++n)
+        items.push_back({&DXImageList, "Bomb" + IntToStr(n), 0, 0, 0});
+    items.push_back({&DXLogoImage, "StartLogo", 0, 0, RGB(0, 128, 128)});
+    items.push_back({&DXLogoImage, "HelpPanel", 0, 0, RGB(0, 255, 0)});
+    items.push_back({&DXLogoImage, "GameOver", 0, 0, RGB(0, 255, 0)});
+    items.push_back({&DXLogoImage, "InfoPanel", 0, 0, 0});
+    items.push_back({&DXBossImageList, "Boss1", 0, 0, 0});
+    for (const TFileItem& f : items) {
+        TPictureCollectionItem& item = f.List->Add(f.Name);
+        item.PatternWidth = f.PatternWidth;
+        item.PatternHeight = f.PatternHeight;
+        item.Transparent = true;
+        item.TransparentColor = f.Key;
+    }
+}
+
+void TGameForm::PlaySound(TDXWaveList& list, const std::string& name) {
+    if (SoundOn)
+        list.Play(name);
+}
+
+namespace {
+// Loads a picture file into an item; the path is relative to the current directory.
+void LoadItem(TPlatform& platform, TPictureCollectionItem& item, const std::string& path) {
+    std::string extension = path.substr(path.rfind('.') + 1);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = platform.Files().ReadFile(path);
+    } catch (const EInOutError&) {
+        throw EFOpenError(FormatText("Cannot open file %s", path));
+    }
+    if (extension != "bmp")
+        throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
+    item.Picture = DecodeBitmap(bytes);
+    item.Restore();
+}
+} // namespace
+
+void TGameForm::LoadPictures() {
+    for (int n = 1; n <= 5; ++n) {
+        TPictureCollectionItem& item = DXImageList.Find("Player" + IntToStr(n));
+        LoadItem(Platform, item, "Pictures/Player/Player" + IntToStr(n) + ".bmp");
+        item.PatternHeight = item.Picture.Height;
+        item.PatternWidth = item.Picture.Width / 4;
+    }
+    {
+        TPictureCollectionItem& item = DXBossImageList.Find("Boss1");
+        LoadItem(Platform, item, "Pictures/Boss/Boss1.bmp");
+        item.PatternHeight = item.Picture.Height;
+        item.PatternWidth = item.Picture.Width / 6;
+    }
+    LoadItem(Platform, DXImageList.Find("Ball1"), "Pictures/Ball/Ball1.bmp");
+    for (int n = 1; n <= 10; ++n)
+        LoadItem(Platform, DXImageList.Find("Block" + IntToStr(n)),
+                 "Pictures/Block/Block" + IntToStr(n) + ".bmp");
+    for (int n = 1; n <= 6; ++n) {
+        TPictureCollectionItem& item = DXImageList.Find("Bomb" + IntToStr(n));
+        LoadItem(Platform, item, "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp");
+        if (n >= 4) {
+            item.PatternHeight = item.Picture.Height;
+            item.PatternWidth = item.Picture.Width / 4;
+        }
+    }
+    LoadItem(Platform, DXLogoImage.Find("StartLogo"), "Pictures/Info/StartLogo.BMP");
+    LoadItem(Platform, DXLogoImage.Find("HelpPanel"), "Pictures/Info/HelpPanel.BMP");
+    LoadItem(Platform, DXLogoImage.Find("GameOver"), "Pictures/Info/GameOver.BMP");
+    LoadItem(Platform, DXLogoImage.Find("InfoPanel"), "Pictures/Border/InfoField/Panel001.BMP");
+}
+
+void TGameForm::LoadGameData() {
+    CreateScoreboard();
+    ReadSettings();
+    // Start values of the fields the settings do not give.
+    Balls = {};
+    for (int i = 1; i <= 100; ++i)
+        Blocks[size_t(i)].Clear();
+    Player.Clear();
+    BallInPlay = PlayerReady = BossAlive = Playing = GameOverShown = LogoLeaving = HelpShown =
+        false;
+    SoundOn = true;
+    Score = DropKind = BrokenCount = BlockCount = 0;
+    GameSpeed = 15;
+    PaddleMode = 1;
+    GunEnergy = LifeEnergy = 1000;
+    Lives = 5;
+    GunType = 4;
+    ServeY = 0;
+    BallMode = 1;
+    BallCount = 1;
+    BombX = BombY = DropX = DropY = 0;
+    LoadPictures();
+    BuildPlayfield();
+}

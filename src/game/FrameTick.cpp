@@ -1,0 +1,52 @@
+// The frame tick: input, moves, the dead sweep, drawing, the status bars and the flip.
+#include "game/Game.h"
+
+#include "engine/Application.h"
+
+namespace {
+const TRGB Lime = RGB(0, 255, 0), Olive = RGB(128, 128, 0), Red = RGB(255, 0, 0);
+
+// One energy bar: the more energy used up, the longer and warmer it grows leftward.
+void DrawBar(TCanvas& canvas, int right, int32_t energy, int base, int top, int bottom) {
+    int32_t length = base - energy / 5;
+    if (length < 0)
+        length = 0;
+    if (length >= 50)
+        canvas.BrushColor = Olive;
+    if (length >= 120)
+        canvas.BrushColor = Red;
+    if (length > 153)
+        length = 153;
+    canvas.Rectangle(right - length, top, right, bottom);
+}
+} // namespace
+
+void TGameForm::DXTimerTimer(int LagCount) {
+    if (!DXDraw.CanDraw())
+        return;
+    // Nothing reads the devices while a dialog is in front.
+    DXInput.Update(Application ? Application->Active() && !Application->Modal() : true);
+    try {
+        DXSpriteEngine.MoveAll(LagCount);
+    } catch (...) {
+        // A sprite that marked itself dead before the error must never move again.
+        DXSpriteEngine.SweepDead();
+        ReportPending();
+        throw;
+    }
+    DXSpriteEngine.SweepDead();
+    DXDraw.Fill(0);
+    DXSpriteEngine.DrawAll();
+    if (Playing) {
+        TCanvas& canvas = DXDraw.Canvas();
+        canvas.BrushColor = Lime;
+        DrawBar(canvas, W() - 18, GunEnergy, 174, 385, 395);
+        if (GunEnergy <= 0)
+            GunType = 0;
+        canvas.BrushColor = Lime;
+        DrawBar(canvas, W() - 18, LifeEnergy, 177, 451, 461);
+        DXDraw.ReleaseCanvas();
+    }
+    DXDraw.Flip();
+    ReportPending();
+}

@@ -1,0 +1,81 @@
+// Laying out a level from its map, moving on to the next level, and the start of play.
+#include "game/Game.h"
+
+#include "engine/Convert.h"
+#include "engine/Errors.h"
+#include "game/LevelMap.h"
+#include "sprites/Block.h"
+#include "sprites/Player.h"
+
+#include <exception>
+#include <string>
+
+void TGameForm::LoadLevel() {
+    if (Level > EndLevel)
+        Level = StartLevel;
+    ShowNumber(1, W() - 176, 186, IntToStr(Level));
+
+    const std::string name = LevelFileName(Level);
+    std::vector<uint8_t> bytes = Platform.Files().ReadFile(ExeDir + "System/Maps/" + name);
+    TLevelMap map = ReadLevelMap(bytes, name);
+
+    size_t next = 0;
+    for (int r = 1; r <= map.Rows && r <= map.RowsCompleted + 1; ++r) {
+        for (; next < map.Cells.size() && map.Cells[next].Row == r; ++next) {
+            const TMapCell& cell = map.Cells[next];
+            BlockCount += 1;
+            auto* block = new TBlock(DXSpriteEngine);
+            Blocks[size_t(BlockCount)] = block;
+            block->SetImage(DXImageList.Find("Block" + IntToStr(cell.Kind)));
+            block->Kind = cell.Kind;
+            block->Hits = BlockHits(cell.Kind);
+            block->X = cell.Column * (block->Width + 1) + 8;
+            block->Y = (H() / 8) + (block->Height + 2) * r;
+            block->SetZ(10);
+            ServeY = block->Y + 30;
+        }
+        if (r <= map.RowsCompleted)
+            ServeY += 20;
+    }
+    if (map.Error)
+        throw EConvertError(*map.Error);
+
+    if (!BossAlive) {
+        SpawnBoss();
+        BossAlive = true;
+    }
+}
+
+void TGameForm::NextLevel() {
+    Level += 1;
+    if (Score > MaxResult) {
+        MaxResult = Score;
+        // A best score that cannot be saved is reported after the tick; the level change
+        // goes on, or the player would be left on an empty field.
+        try {
+            WriteRecord();
+        } catch (const std::exception& e) {
+            PendingErrors.push_back(e.what());
+        }
+    }
+    ShowNumber(1, W() - 176, 186, IntToStr(Level));
+    ShowNumber(4, W() - 176, 252, IntToStr(MaxResult));
+    if (PlayerReady) {
+        if (TPlayer* paddle = Player.Get()) {
+            paddle->SetImage(DXImageList.Find("Player1"));
+            paddle->X = (W() - paddle->Width - 200) / 2;
+            paddle->Y = H() - 80;
+            paddle->SetZ(30);
+        }
+    }
+    BlockCount = 0;
+    BrokenCount = 0;
+    LoadLevel();
+}
+
+void TGameForm::StartPlay() {
+    ShowNumber(1, W() - 176, 186, IntToStr(Level));
+    ShowNumber(4, W() - 176, 252, IntToStr(MaxResult));
+    PlayerReady = true;
+    CreatePlayer();
+}

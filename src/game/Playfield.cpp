@@ -1,0 +1,140 @@
+// The playfield frame, the information panel, the digit rows and the ship icons.
+#include "game/Game.h"
+
+#include "sprites/Border.h"
+#include "sprites/PicNo.h"
+
+#include <string>
+
+std::array<std::array<TSpriteRef<TPicNo>, 10>, 5> DigitRows;
+
+TPicNo* TGameForm::Ships(int i) const {
+    return static_cast<TPicNo*>(Blocks[size_t(100 + i)].Get());
+}
+
+void TGameForm::CreateScoreboard() {
+    for (int k = 0; k <= 9; ++k)
+        for (int row = 1; row <= 4; ++row)
+            DigitRows[size_t(row)][size_t(k)] = new TPicNo(DXSpriteEngine);
+    for (int i = 1; i <= 5; ++i)
+        Blocks[size_t(100 + i)] = new TPicNo(DXSpriteEngine);
+}
+
+namespace {
+// Gives a frame piece its picture, with that picture's size, place and Z.
+TBorder& Piece(TGameForm& game, TDXImageList& list, const char* name) {
+    auto* piece = new TBorder(game.DXSpriteEngine);
+    piece->SetImage(list.Find(name));
+    return *piece;
+}
+
+void Place(TBorder& piece, int x, int y, int z) {
+    piece.X = x;
+    piece.Y = y;
+    piece.SetZ(z);
+}
+
+void Cell(TImageSprite& cell, TPictureCollectionItem& image, int x, int y) {
+    cell.SetImage(image);
+    cell.X = x;
+    cell.Y = y;
+    cell.SetZ(30);
+}
+} // namespace
+
+void TGameForm::BuildPlayfield() {
+    const int w = W(), h = H();
+    TDXImageList& b = DXBorderImage;
+    auto one = [&](const char* name, auto x, auto y, int z) {
+        TBorder& p = Piece(*this, b, name);
+        Place(p, x(p), y(p), z);
+    };
+    auto at = [](int v) { return [v](TBorder&) { return v; }; };
+
+    one("B001", at(0), at(0), 32);
+    for (int i = 0; i <= 100; ++i)
+        one("B002", at(8 + 8 * i), at(0), 31);
+    one(
+        "B003", [&](TBorder& p) { return w - 201 - p.Width; }, at(0), 32);
+    for (int i = 0; i < 182; ++i) {
+        one("B004", at(0), at(4 + 4 * i), 31);
+        one(
+            "B005", [&](TBorder& p) { return w - 201 - p.Width; }, at(4 + 4 * i), 31);
+    }
+    one(
+        "B006", at(0), [&](TBorder& p) { return h - p.Height; }, 32);
+    for (int i = 0; i < 31; ++i)
+        one(
+            "B007", at(300 + 16 * i), [&](TBorder& p) { return h - p.Height; }, 31);
+    one(
+        "B008", [&](TBorder& p) { return w - 200 - p.Width; },
+        [&](TBorder& p) { return h - p.Height; }, 32);
+    one("S001", at(w - 202), at(100), 31);
+    one("S002", at(w - 202), at(230), 31);
+    one("S003", at(w - 202), at(400), 31);
+    one("M001", at(w - 190), at(20), 31);
+    one(
+        "M003", [&](TBorder& p) { return w - p.Width; }, at(0), 31);
+    one("M006", at(w - 194), at(482), 31);
+    one(
+        "M008", [&](TBorder& p) { return w - p.Width + 1; }, at(482), 31);
+    for (int i = 0; i < 23; ++i) {
+        one(
+            "M002", [&](TBorder& p) { return w - 188 + i * p.Width; }, at(20), 31);
+        one(
+            "M007", [&](TBorder& p) { return w - 184 + i * p.Width; }, at(482), 31);
+    }
+    for (int i = 0; i < 116; ++i) {
+        one("M004", at(w - 194), at(22 + 4 * i), 31);
+        one(
+            "M005", [&](TBorder& p) { return w - p.Width + 1; }, at(20 + 4 * i), 31);
+    }
+    one(
+        "R001", [&](TBorder& p) { return w - p.Width - 36; }, at(520), 20);
+    one(
+        "Copyright", [&](TBorder& p) { return w - p.Width - 20; }, at(660), 20);
+    {
+        TBorder& panel = Piece(*this, DXLogoImage, "InfoPanel");
+        Place(panel, w - 188, 25, 22);
+    }
+
+    // Rows 2 and 3 start as 0 followed by nine blank cells.
+    for (int row : {2, 3}) {
+        for (int k = 1; k <= 10; ++k) {
+            TPicNo* cell = DigitRows[size_t(row)][size_t(k - 1)].Get();
+            if (!cell)
+                continue;
+            Cell(*cell, b.Find(k == 1 ? "No_0" : "No_Empty"), w - 194 + 18 * k,
+                 row == 2 ? 120 : 54);
+        }
+    }
+    ResetShips();
+}
+
+void TGameForm::ShowNumber(int row, int x, int y, const std::string& text) {
+    if (row < 1 || row > 4)
+        return;
+    auto& cells = DigitRows[size_t(row)];
+    // Only the row's ten cells are written; the cells after the number are blanked, so the
+    // row reads the number alone however long the one before it was.
+    const size_t n = text.size();
+    for (size_t i = 0; i < n && i < cells.size(); ++i) {
+        TPicNo* cell = cells[i].Get();
+        TPictureCollectionItem& digit = DXBorderImage.Find(std::string("No_") + text[i]);
+        if (cell)
+            Cell(*cell, digit, x + 18 * int(i), y);
+    }
+    if (n == 0)
+        return;
+    for (size_t i = n; i < cells.size(); ++i)
+        if (TPicNo* cell = cells[i].Get())
+            Cell(*cell, DXBorderImage.Find("No_Empty"), x + 18 * int(i), y);
+}
+
+void TGameForm::ResetShips() {
+    for (int i = 1; i <= 5; ++i)
+        if (TPicNo* ship = Ships(i))
+            Cell(*ship, DXBorderImage.Find("Ship001"), W() - 202 + 28 * i, 318);
+    LifeEnergy = 1000;
+    GunEnergy = 1000;
+}

@@ -1,0 +1,139 @@
+// The headless game driver.
+#include "harness/HeadlessGame.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+THeadlessGame::THeadlessGame(const std::string& exeDir, const std::string& cwd) {
+    std::string dir = exeDir;
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    Platform.ExePath = dir + "bouncero";
+    Platform.FileSystem.CurrentDirectory = cwd;
+    Program = std::make_unique<TProgram>(Platform);
+    Program->App.ModalBlocking = false;
+}
+
+THeadlessGame::~THeadlessGame() {
+    Program.reset();
+}
+
+void THeadlessGame::Start() {
+    if (FStarted)
+        return;
+    FStarted = true;
+    Program->ShowMainWindow();
+}
+
+void THeadlessGame::AfterEvent() {
+    if (Program->App.Terminated() && !FShutDown) {
+        FShutDown = true;
+        Program->Shutdown();
+    }
+}
+
+void THeadlessGame::Key(int vk) {
+    if (!FStarted || FShutDown || !Program->App.Active() || Program->App.Modal())
+        return;
+    TEvent event;
+    event.Kind = TEvent::KeyDown;
+    event.Key = vk;
+    event.Shift = Platform.HeldKeys.count(0x10) != 0;
+    Program->App.Dispatch(event);
+    AfterEvent();
+}
+
+bool THeadlessGame::Tick(int lag) {
+    Platform.Advance(uint64_t(lag > 0 ? lag : 1));
+    if (!FStarted || FShutDown || !Game().DXDraw.CanDraw())
+        return false;
+    bool ran = false;
+    Program->App.Guard([&] { ran = Game().DXTimer.Fire(lag, Program->App.Active()); });
+    AfterEvent();
+    return ran;
+}
+
+void THeadlessGame::Ticks(int n, int lag) {
+    for (int i = 0; i < n; ++i)
+        Tick(lag);
+}
+
+void THeadlessGame::Press(int state) {
+    Platform.HeldStates |= uint64_t(1) << state;
+}
+
+void THeadlessGame::Release(int state) {
+    Platform.HeldStates &= ~(uint64_t(1) << state);
+}
+
+void THeadlessGame::SetActive(bool active) {
+    TEvent event;
+    event.Kind = active ? TEvent::FocusGained : TEvent::FocusLost;
+    Program->App.Dispatch(event);
+}
+
+std::vector<std::string> THeadlessGame::TakeBoxes() {
+    std::vector<std::string> boxes(Platform.Boxes.begin() + long(FBoxesRead), Platform.Boxes.end());
+    FBoxesRead = Platform.Boxes.size();
+    return boxes;
+}
+
+std::vector<std::string> THeadlessGame::TakeSounds() {
+    std::vector<std::string> sounds(Platform.Sounds.begin() + long(FSoundsRead),
+                                    Platform.Sounds.end());
+    FSoundsRead = Platform.Sounds.size();
+    return sounds;
+}
+
+std::string BuiltGameDir() {
+    if (const char* dir = std::getenv("BOUNCERO_GAME_DIR"))
+        return dir;
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return ".";
+    std::string path(buffer, size_t(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+TTempDir::TTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bouncero-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data()))
+        FPath = name.data();
+}
+
+TTempDir::~TTempDir() {
+    std::error_code ignored;
+    if (!FPath.empty())
+        std::filesystem::remove_all(FPath, ignored);
+}
+
+void TTempDir::Write(const std::string& relative, const std::string& content) const {
+    std::filesystem::path path = std::filesystem::path(FPath) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string TTempDir::Read(const std::string& relative) const {
+    std::ifstream in(std::filesystem::path(FPath) / relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void TTempDir::WriteSettings(const std::string& speed, const std::string& levels,
+                             const std::string& record) const {
+    Write("System/BallSpeed/Speed.txt", speed);
+    Write("System/Levels/Levels.txt", levels);
+    Write("System/Result/MaxResult.txt", record);
+}
+
+void TTempDir::WriteMap(int level, const std::string& content) const {
+    Write("System/Maps/Level" + std::to_string(level) + ".txt", content);
+}

@@ -1,0 +1,50 @@
+// Start-up and shut-down.
+#include "shell/Program.h"
+
+#include "engine/Random.h"
+#include "shell/Splash.h"
+
+TProgram::TProgram(TPlatform& platform) : App(platform) {
+    RandSeed = 0;
+    App.Title = "Bouncero";
+    {
+        TSplashForm splash(platform);
+        Game = std::make_unique<TGameForm>(platform);
+        Control = std::make_unique<TControlForm>(*Game);
+        // The splash window is freed here, before the game window first shows.
+    }
+    App.Timer = &Game->DXTimer;
+    App.OnKeyDown = [this](int key, bool shift) { Game->FormKeyDown(key, shift); };
+    App.OnShowMainWindow = [this] { ShowMainWindow(); };
+}
+
+TProgram::~TProgram() {
+    Shutdown();
+    Control.reset();
+    Game.reset();
+}
+
+void TProgram::ShowMainWindow() {
+    if (FShown)
+        return;
+    FShown = true;
+    App.Platform.OpenWindow("GameForm", Game->DXDraw.Width, Game->DXDraw.Height);
+    App.Platform.SetCursorVisible(false);
+    App.Platform.SetMouseCaptured(true);
+    // Errors while the display comes up are reported and the program carries on partly set up.
+    App.Guard([this] { Game->DXDraw.Initialize(); });
+}
+
+void TProgram::Run() {
+    App.Run();
+    Shutdown();
+}
+
+void TProgram::Shutdown() {
+    if (FShutDown || !Game)
+        return;
+    FShutDown = true;
+    App.Guard([this] { Game->DXDraw.Finalize(); });
+    App.Platform.SetMouseCaptured(false);
+    App.Platform.CloseWindow();
+}

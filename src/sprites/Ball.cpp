@@ -1,0 +1,151 @@
+// The ball: serving, moving, walls, the loss at the bottom, and its hits on boss, blocks and
+// paddle.
+#include "sprites/Ball.h"
+
+#include "engine/Random.h"
+#include "game/Game.h"
+#include "sprites/Block.h"
+#include "sprites/Boss.h"
+#include "sprites/Player.h"
+
+TBall::TBall(TSpriteEngine& engine) : TImageSprite(engine) {
+    PixelTest = false;
+    Image = &GameForm->DXImageList.Find("Ball1");
+    Height = Image->FrameHeight();
+}
+
+void TGameForm::ServeBalls() {
+    for (int i = 1; i <= BallCount && i < int(Balls.size()); ++i) {
+        auto* ball = new TBall(DXSpriteEngine);
+        Balls[size_t(i)] = ball;
+        ball->SetImage(DXImageList.Find("Ball1"));
+        ball->Y = ServeY;
+        ball->X = RandomInt(SurfaceW() - 220);
+        ball->SetZ(10);
+        ball->DX = SlowSpeed;
+        ball->DY = SlowSpeed;
+        if (RandomInt(2) == 0)
+            ball->DX = -ball->DX;
+    }
+}
+
+void TBall::OnMove(int LagCount) {
+    TImageSprite::OnMove(LagCount);
+    TGameForm& game = *GameForm;
+    if (game.BallMode == 1) {
+        Y += DY;
+        X += DX;
+    } else if (TPlayer* player = game.Player.Get()) {
+        X = double(HoldOffset + player->X);
+        Y = player->Y - Height;
+    }
+    // A held ball whose paddle is gone keeps its place until there is a paddle again.
+
+    if (X <= 2) {
+        X = 4;
+        DX = -DX;
+    }
+    if (X >= game.SurfaceW() - Width - 204) {
+        X = game.SurfaceW() - Width - 206;
+        DX = -DX;
+    }
+    if (Y <= 1) {
+        DY = game.FastSpeed;
+        game.PlaySound(game.DXWaveList, "Tick");
+        DX = DX < 0 ? -game.FastSpeed : game.FastSpeed;
+    }
+    if (Y > game.SurfaceH()) {
+        game.Score = int32_t(int64_t(game.Score) - 100);
+        game.LifeEnergy -= 20;
+        if (game.LifeEnergy < 0)
+            game.LifeEnergy = 0;
+        MarkDead();
+        game.BallInPlay = false;
+        game.PaddleMode = 1;
+        game.BallMode = 1;
+        if (game.LifeEnergy <= 100)
+            game.BallLost();
+    }
+    CheckCollisions();
+}
+
+// The ball's hit on a block: one hit off, break at none left, bounce, the kind's drop, and the
+// end of the level when no block is left.
+static void HitBlock(TBall& ball, TBlock& block) {
+    TGameForm& game = *GameForm;
+    block.Hits -= 1;
+    if (block.Hits <= 0)
+        game.BreakBlock(block);
+
+    const int left = block.Left(), right = block.Right();
+    if (ball.X <= left)
+        ball.DX = -ball.DX;
+    else if (ball.X < right)
+        ball.DY = -ball.DY;
+    else
+        ball.DX = -ball.DX;
+
+    auto limitX = [&] {
+        if (ball.X >= game.W() - 280)
+            ball.X = game.W() - 280;
+    };
+    switch (block.Kind) {
+    case 4:
+        limitX();
+        game.BombX = ball.X;
+        game.BombY = ball.Y;
+        game.DropBomb();
+        break;
+    case 7:
+        game.DropKind = RandomInt(5);
+        limitX();
+        game.DropX = ball.X;
+        game.DropY = ball.Y;
+        game.DropGun();
+        break;
+    case 8:
+        game.DropKind = RandomInt(3);
+        limitX();
+        game.DropX = ball.X;
+        game.DropY = ball.Y;
+        game.DropBonus();
+        break;
+    default:
+        break;
+    }
+
+    if (game.BlockCount - game.BrokenCount <= 0) {
+        ball.Y = game.SurfaceH() + 40;
+        game.NextLevel();
+    }
+}
+
+void TBall::OnCollision(TSprite* Other, bool& Done) {
+    TGameForm& game = *GameForm;
+    if (auto* boss = dynamic_cast<TBoss*>(Other)) {
+        boss->MarkDead();
+        game.BossAlive = false;
+        game.Score = int32_t(int64_t(game.Score) + 500);
+    }
+    if (auto* block = dynamic_cast<TBlock*>(Other))
+        HitBlock(*this, *block);
+    if (auto* paddle = dynamic_cast<TPlayer*>(Other)) {
+        if (game.PaddleMode == 3) {
+            HoldOffset = (long double)X - (long double)paddle->X;
+            DY = 0;
+            game.BallMode = 2;
+        }
+        const int left = paddle->Left(), right = paddle->Right();
+        if (X - left < 16) {
+            if (DX > 0)
+                DX = -DX;
+        } else if (right - X < 16) {
+            if (DX < 0)
+                DX = -DX;
+        }
+        DY = -DY;
+        if (game.BallMode != 2)
+            game.PlaySound(game.DXWaveList, "Tick");
+    }
+    Done = false;
+}
