@@ -5,9 +5,7 @@
 
 TControlForm* ControlForm = nullptr;
 
-TControlForm::TControlForm(TGameForm& game) : FGame(game) {
-    ControlForm = this;
-}
+TControlForm::TControlForm(TGameForm& game) : FGame(game) { ControlForm = this; }
 
 TControlForm::~TControlForm() {
     if (ControlForm == this)
@@ -15,12 +13,13 @@ TControlForm::~TControlForm() {
 }
 
 void TControlForm::LoadFields() {}
-bool TControlForm::Execute() {
-    return false;
-}
+bool TControlForm::Execute() { return false; }
 void TControlForm::FormActivate() {}
 void TControlForm::OKButtonClick() {}
 void TControlForm::CancelButtonClick() {}
-void TControlForm::HandleEvent(const TEvent& event) {
-    (void)event;
-}
+void TControlForm::HandleEvent(const TEvent& event) { (void)event; }
+bool TControlForm::SetEditText(const std::string&, const std::string&) { return false; }
+std::string TControlForm::EditText(const std::string&) const { return ""; }
+bool TControlForm::SpinUp(const std::string&) { return false; }
+bool TControlForm::SpinDown(const std::string&) { return false; }
+bool TControlForm::IsOpen() const { return false; }
