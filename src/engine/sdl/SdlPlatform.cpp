@@ -1,0 +1,411 @@
+// The SDL2 platform: the full-screen game window and its pacing, events in the game's terms,
+// keyboard, joystick and mouse, the sound device, message boxes and the splash window.
+#include "engine/sdl/SdlPlatform.h"
+
+#include "engine/sdl/FramePacer.h"
+#include "engine/sdl/KeyCodes.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlJoystick.h"
+#include "engine/sdl/SdlSplash.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int FramesPerSecond = 60;
+
+// Mouse buttons as the game numbers them: 1 left, 2 right, 3 middle.
+int ButtonOf(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// True when the renderer draws through an OpenGL that is itself a software rasteriser (as on
+// a virtual display or without graphics drivers): SDL's own software renderer then does the
+// same job for a tenth of the processor time.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+        return false;
+    constexpr unsigned GlRenderer = 0x1F01;
+    using TGetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GlRenderer) : nullptr;
+    if (!name)
+        return false;
+    std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (text.find(soft) != std::string::npos)
+            return true;
+    return false;
+}
+
+// SDL's button mask as the game's: bit 0 left, bit 1 right, bit 2 middle.
+uint32_t ButtonBitsOf(Uint32 mask) {
+    uint32_t bits = 0;
+    if (mask & SDL_BUTTON_LMASK)
+        bits |= 1;
+    if (mask & SDL_BUTTON_RMASK)
+        bits |= 2;
+    if (mask & SDL_BUTTON_MMASK)
+        bits |= 4;
+    return bits;
+}
+
+// SDL itself, started before any window or message box (a box shown before SDL_Init blocks on
+// X11) and stopped after everything else: video and events are required; sound and joysticks
+// are welcome, but the game runs without them.
+class TSdlSession {
+public:
+    TSdlSession() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // Switching to another program leaves the game's window where it is.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Plain window surfaces (the splash, the software renderer) go straight to the window
+        // system rather than through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("Cannot start SDL video: ") + SDL_GetError());
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    ~TSdlSession() { SDL_Quit(); }
+    TSdlSession(const TSdlSession&) = delete;
+    TSdlSession& operator=(const TSdlSession&) = delete;
+};
+
+// The platform over SDL2; one per process.
+class TSdlPlatform : public TPlatform {
+public:
+    TSdlPlatform();
+    ~TSdlPlatform() override;
+
+    uint64_t Milliseconds() override { return SDL_GetTicks64(); }
+    bool PollEvent(TEvent& event) override;
+    bool WaitEvent(TEvent& event, int timeoutMs) override;
+
+    void OpenWindow(const std::string& caption, int width, int height) override;
+    void CloseWindow() override;
+    void Present(const TSurface& frame) override;
+    void SetCursorVisible(bool visible) override;
+    void SetMouseCaptured(bool captured) override;
+
+    void ShowSplash(const TPicture& picture, int x, int y) override { FSplash.Show(picture, x, y); }
+    void HideSplash() override { FSplash.Hide(); }
+
+    bool KeyHeld(int vk) override { return FKeys.Held(vk); }
+    TJoystickState Joystick() override { return FJoystick.Read(); }
+    TMouseState Mouse() override;
+
+    bool OpenAudio(TMixer& mixer) override { return FAudio.Open(mixer); }
+    void CloseAudio() override { FAudio.Close(); }
+
+    void ShowMessageBox(const std::string& caption, const std::string& text) override;
+
+    std::string ExecutablePath() override;
+    TFileSystem& Files() override { return FFiles; }
+
+private:
+    // Turns an SDL event into the game's; false for events the game does not see.
+    bool Translate(const SDL_Event& sdl, TEvent& event);
+    bool TranslateWindowEvent(const SDL_WindowEvent& sdl, TEvent& event);
+    bool IsGameWindow(Uint32 windowId) const {
+        return FWindow && windowId == SDL_GetWindowID(FWindow);
+    }
+    // Vsync only where the display runs at the frame rate.
+    bool DisplayRunsAtFrameRate() const;
+    void MakeTexture(int width, int height);
+
+    TSdlSession FSession; // first in, last out: every other member needs SDL running
+    TFileSystem FFiles;
+    SDL_Window* FWindow = nullptr;
+    SDL_Renderer* FRenderer = nullptr;
+    SDL_Texture* FTexture = nullptr;
+    int FTextureWidth = 0, FTextureHeight = 0;
+    TFramePacer FPacer{FramesPerSecond};
+    TKeyMap FKeys;
+    TSdlJoystick FJoystick;
+    TSdlAudio FAudio;
+    TSdlSplash FSplash;
+    bool FCursorVisible = true;
+    bool FMouseCaptured = false;
+};
+
+TSdlPlatform::TSdlPlatform() {
+    FJoystick.Attach();
+}
+
+TSdlPlatform::~TSdlPlatform() {
+    FAudio.Close();
+    FJoystick.Close();
+    FSplash.Hide();
+    CloseWindow();
+}
+
+bool TSdlPlatform::DisplayRunsAtFrameRate() const {
+    SDL_DisplayMode mode{};
+    int display = FWindow ? SDL_GetWindowDisplayIndex(FWindow) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+        return false;
+    // 59.94 Hz modes are reported as 59 or 60.
+    return mode.refresh_rate >= FramesPerSecond - 1 && mode.refresh_rate <= FramesPerSecond + 1;
+}
+
+void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height) {
+    CloseWindow();
+    FWindow = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!FWindow)
+        throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
+    bool vsync = DisplayRunsAtFrameRate();
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    FRenderer = SDL_CreateRenderer(FWindow, -1, flags);
+    if (FRenderer && DrawsWithSoftwareGl(FRenderer)) {
+        SDL_DestroyRenderer(FRenderer);
+        FRenderer = nullptr;
+    }
+    if (!FRenderer)
+        FRenderer = SDL_CreateRenderer(FWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!FRenderer) {
+        std::string error = SDL_GetError();
+        CloseWindow();
+        throw std::runtime_error("Cannot draw in the game window: " + error);
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(FRenderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
+        vsync = false;
+    FPacer.SetVsync(vsync);
+    // The frame keeps its shape and its sharp pixels on any screen; the rest is black.
+    SDL_RenderSetLogicalSize(FRenderer, width, height);
+    MakeTexture(width, height);
+    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(FRenderer);
+    SDL_RenderPresent(FRenderer);
+    SDL_ShowCursor(FCursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    // Without a window manager nobody hands the keyboard to the new window.
+    SDL_RaiseWindow(FWindow);
+    SDL_SetWindowInputFocus(FWindow);
+}
+
+void TSdlPlatform::MakeTexture(int width, int height) {
+    if (FTexture)
+        SDL_DestroyTexture(FTexture);
+    FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    FTextureWidth = FTexture ? width : 0;
+    FTextureHeight = FTexture ? height : 0;
+}
+
+void TSdlPlatform::CloseWindow() {
+    if (FMouseCaptured)
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (FTexture)
+        SDL_DestroyTexture(FTexture);
+    FTexture = nullptr;
+    FTextureWidth = FTextureHeight = 0;
+    if (FRenderer)
+        SDL_DestroyRenderer(FRenderer);
+    FRenderer = nullptr;
+    if (FWindow)
+        SDL_DestroyWindow(FWindow);
+    FWindow = nullptr;
+}
+
+void TSdlPlatform::Present(const TSurface& frame) {
+    if (!FRenderer || frame.Empty())
+        return;
+    if (frame.Width != FTextureWidth || frame.Height != FTextureHeight)
+        MakeTexture(frame.Width, frame.Height);
+    SDL_RenderClear(FRenderer);
+    if (FTexture) {
+        SDL_UpdateTexture(FTexture, nullptr, frame.Pixels.data(),
+                          frame.Width * int(sizeof(uint16_t)));
+        SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(FRenderer);
+    if (!FPacer.Wait())
+        SDL_RenderSetVSync(FRenderer, 0); // the blank did not hold the rate: pace by the clock
+}
+
+void TSdlPlatform::SetCursorVisible(bool visible) {
+    FCursorVisible = visible;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void TSdlPlatform::SetMouseCaptured(bool captured) {
+    FMouseCaptured = captured;
+    // Relative mode can fail (no pointer warping, no raw input): the game plays on without it.
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    // Start counting motion from now.
+    SDL_GetRelativeMouseState(nullptr, nullptr);
+}
+
+TMouseState TSdlPlatform::Mouse() {
+    TMouseState state;
+    Uint32 mask = SDL_GetRelativeMouseState(&state.DX, &state.DY);
+    state.Buttons = ButtonBitsOf(mask);
+    return state;
+}
+
+bool TSdlPlatform::PollEvent(TEvent& event) {
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl))
+        if (Translate(sdl, event))
+            return true;
+    return false;
+}
+
+bool TSdlPlatform::WaitEvent(TEvent& event, int timeoutMs) {
+    if (PollEvent(event))
+        return true;
+    const uint64_t deadline = Milliseconds() + uint64_t(timeoutMs > 0 ? timeoutMs : 0);
+    // Events the game does not see (a joystick plugged in) do not end the wait.
+    for (;;) {
+        SDL_Event sdl;
+        int got;
+        if (timeoutMs < 0) {
+            got = SDL_WaitEvent(&sdl);
+        } else {
+            uint64_t now = Milliseconds();
+            if (now >= deadline)
+                return false;
+            got = SDL_WaitEventTimeout(&sdl, int(deadline - now));
+        }
+        if (!got)
+            return false;
+        if (Translate(sdl, event))
+            return true;
+    }
+}
+
+bool TSdlPlatform::Translate(const SDL_Event& sdl, TEvent& event) {
+    event = TEvent{};
+    switch (sdl.type) {
+    case SDL_QUIT:
+        event.Kind = TEvent::Quit;
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event.Key = VirtualKeyOf(sdl.key.keysym);
+        if (event.Key == 0)
+            return false;
+        event.Kind = sdl.type == SDL_KEYDOWN ? TEvent::KeyDown : TEvent::KeyUp;
+        event.Repeat = sdl.key.repeat != 0;
+        event.Shift = (sdl.key.keysym.mod & KMOD_SHIFT) != 0;
+        return true;
+    case SDL_TEXTINPUT:
+        event.Kind = TEvent::TextInput;
+        event.Text = sdl.text.text;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // SDL's logical size has turned the position into back-buffer pixels already.
+        if (!IsGameWindow(sdl.button.windowID) || ButtonOf(sdl.button.button) == 0)
+            return false;
+        event.Kind = sdl.type == SDL_MOUSEBUTTONDOWN ? TEvent::MouseDown : TEvent::MouseUp;
+        event.X = sdl.button.x;
+        event.Y = sdl.button.y;
+        event.Button = ButtonOf(sdl.button.button);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (!IsGameWindow(sdl.motion.windowID))
+            return false;
+        event.Kind = TEvent::MouseMove;
+        event.X = sdl.motion.x;
+        event.Y = sdl.motion.y;
+        return true;
+    case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(sdl.window, event);
+    case SDL_JOYDEVICEADDED:
+        FJoystick.DeviceAdded(sdl.jdevice.which);
+        return false;
+    case SDL_JOYDEVICEREMOVED:
+        FJoystick.DeviceRemoved(sdl.jdevice.which);
+        return false;
+    case SDL_KEYMAPCHANGED:
+        FKeys.Rebuild();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TSdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& sdl, TEvent& event) {
+    if (sdl.windowID == FSplash.WindowId()) {
+        if (sdl.event == SDL_WINDOWEVENT_EXPOSED)
+            FSplash.Paint();
+        return false;
+    }
+    if (!IsGameWindow(sdl.windowID))
+        return false;
+    switch (sdl.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        event.Kind = TEvent::FocusGained;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        event.Kind = TEvent::FocusLost;
+        return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        event.Kind = TEvent::Expose;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TSdlPlatform::ShowMessageBox(const std::string& caption, const std::string& text) {
+    // A full-screen window could cover the box, and a captured pointer could not reach it: the
+    // game window steps back to a plain window with a free pointer while the box is up.
+    const bool fullScreen =
+        FWindow && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    if (relative)
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    if (fullScreen)
+        SDL_SetWindowFullscreen(FWindow, 0);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), FWindow);
+    if (fullScreen)
+        SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (FWindow) {
+        SDL_RaiseWindow(FWindow);
+        SDL_SetWindowInputFocus(FWindow);
+    }
+    SDL_ShowCursor(FCursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    if (relative)
+        SDL_SetRelativeMouseMode(SDL_TRUE);
+}
+
+std::string TSdlPlatform::ExecutablePath() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return std::string();
+        if (size_t(n) < buffer.size())
+            return std::string(buffer.data(), size_t(n));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TPlatform> CreateSdlPlatform() {
+    return std::make_unique<TSdlPlatform>();
+}
