@@ -1,0 +1,241 @@
+// The sprite engine's rules: boxes, draw order, the move pass, dead sweeps, collisions,
+// animation and the pixel test.
+#include "engine/SpriteEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A sprite that records what happens to it.
+class TProbe : public TImageSprite {
+public:
+    TProbe(TSpriteEngine& engine, std::vector<std::string>& log, std::string name)
+        : TImageSprite(engine), Log(log), Name(std::move(name)) {}
+    std::vector<std::string>& Log;
+    std::string Name;
+    std::function<void(TProbe&)> OnMoveDo;
+    std::function<void(TProbe&, TSprite*)> OnHit;
+    void OnMove(int LagCount) override {
+        TImageSprite::OnMove(LagCount);
+        Log.push_back("move " + Name);
+        if (OnMoveDo)
+            OnMoveDo(*this);
+    }
+    void OnCollision(TSprite* Other, bool& Done) override {
+        Log.push_back("hit " + Name + ">" + static_cast<TProbe*>(Other)->Name);
+        if (OnHit)
+            OnHit(*this, Other);
+        Done = false;
+    }
+};
+
+struct EngineFixture : ::testing::Test {
+    TSpriteEngine Engine;
+    std::vector<std::string> Log;
+    TProbe* Make(const std::string& name, double x = 0, double y = 0, int w = 10, int h = 10) {
+        auto* s = new TProbe(Engine, Log, name);
+        s->X = x;
+        s->Y = y;
+        s->Width = w;
+        s->Height = h;
+        return s;
+    }
+    std::vector<std::string> DrawOrder() {
+        std::vector<std::string> names;
+        for (int i = 0; i < Engine.DrawCount(); ++i)
+            names.push_back(static_cast<TProbe*>(Engine.DrawItems(i))->Name);
+        return names;
+    }
+};
+
+TEST_F(EngineFixture, BoxesTruncateTowardZeroAndTouchingBoxesDoNotCollide) {
+    TProbe* a = Make("a", -0.5, 0.7);
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(a->Top(), 0);
+    EXPECT_EQ(a->Right(), 10);
+    Make("edge", 10, 0);      // shares the right edge only
+    Make("below", 0, 10);     // shares the bottom edge only
+    Make("overlap", 9.9, 9.9); // trunc gives 9: overlaps by one pixel
+    EXPECT_EQ(a->CheckCollisions(), 1);
+    EXPECT_EQ(Log, (std::vector<std::string>{"hit a>overlap"}));
+}
+
+TEST_F(EngineFixture, SetZKeepsPlaceForSameZAndGoesBeneathEqualZ) {
+    TProbe* a = Make("a");
+    TProbe* b = Make("b");
+    TProbe* c = Make("c");
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"c", "b", "a"})); // each new Z 0 goes first
+    a->SetZ(5);
+    b->SetZ(5);
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"c", "b", "a"}));
+    a->SetZ(5); // unchanged: keeps its place above b
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"c", "b", "a"}));
+    c->SetZ(10);
+    c->SetZ(5); // receives Z 5 last: drawn first among the fives
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"c", "b", "a"}));
+    b->SetZ(-1);
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"b", "c", "a"}));
+}
+
+TEST_F(EngineFixture, SpriteMadeDuringMovePassMovesNextTick) {
+    TProbe* a = Make("a");
+    bool made = false;
+    a->OnMoveDo = [&](TProbe&) {
+        if (!made) {
+            made = true;
+            Make("child");
+        }
+    };
+    Engine.MoveAll(1);
+    EXPECT_EQ(Log, (std::vector<std::string>{"move a"}));
+    EXPECT_EQ(Engine.DrawCount(), 2); // already in the draw list
+    Log.clear();
+    Engine.MoveAll(1);
+    EXPECT_EQ(Log, (std::vector<std::string>{"move a", "move child"}));
+}
+
+TEST_F(EngineFixture, DeadSpriteStillMovesInItsTurnAndIsFreedOnce) {
+    TProbe* a = Make("a");
+    TProbe* b = Make("b");
+    TSpriteRef<TProbe> refB(b);
+    a->OnMoveDo = [&](TProbe&) {
+        b->MarkDead();
+        b->MarkDead(); // twice: freed once
+    };
+    b->OnMoveDo = [&](TProbe& self) { EXPECT_EQ(self.CheckCollisions(), 0); };
+    Make("overlapping", 1, 1);
+    Engine.MoveAll(1);
+    EXPECT_EQ(Log, (std::vector<std::string>{"move a", "move b", "move overlapping"}));
+    EXPECT_EQ(Engine.DeadCount(), 1);
+    EXPECT_TRUE(refB);
+    Engine.SweepDead();
+    EXPECT_FALSE(refB);
+    EXPECT_EQ(refB.Get(), nullptr);
+    EXPECT_EQ(Engine.Count(), 2);
+    EXPECT_EQ(Engine.DrawCount(), 2);
+}
+
+TEST_F(EngineFixture, CheckerGetsEveryOverlapEvenAfterMarkingItselfDead) {
+    TProbe* c = Make("c");
+    Make("x", 2, 2);
+    TProbe* y = Make("y", 4, 4);
+    c->OnHit = [&](TProbe& self, TSprite*) {
+        self.MarkDead();
+        self.Collidable = false;
+        self.X = 500; // the recorded box stays
+    };
+    EXPECT_EQ(c->CheckCollisions(), 2);
+    EXPECT_EQ(Log, (std::vector<std::string>{"hit c>x", "hit c>y"}));
+    y->Collidable = false;
+    Log.clear();
+    TProbe* d = Make("d", 4, 4);
+    EXPECT_EQ(d->CheckCollisions(), 1); // y and c have left the collisions
+    EXPECT_EQ(Log, (std::vector<std::string>{"hit d>x"}));
+}
+
+TEST_F(EngineFixture, DeadSpriteStillFoundWhileCollidable) {
+    TProbe* a = Make("a");
+    TProbe* b = Make("b", 5, 5);
+    b->MarkDead();
+    EXPECT_EQ(a->CheckCollisions(), 1);
+    EXPECT_EQ(b->CheckCollisions(), 0); // a dead checker finds nothing
+}
+
+struct TAnimationCase {
+    bool Looped;
+    int Count;
+    double Pos, Speed;
+    int Lag;
+    double ExpectPos, ExpectSpeed;
+};
+
+class AnimationTest : public ::testing::TestWithParam<TAnimationCase> {};
+
+TEST_P(AnimationTest, Step) {
+    const TAnimationCase& c = GetParam();
+    TSpriteEngine engine;
+    TImageSprite sprite(engine);
+    sprite.FrameLooped = c.Looped;
+    sprite.FrameCount = c.Count;
+    sprite.FramePos = c.Pos;
+    sprite.FrameSpeed = c.Speed;
+    sprite.OnMove(c.Lag);
+    EXPECT_NEAR(sprite.FramePos, c.ExpectPos, 1e-9);
+    EXPECT_NEAR(sprite.FrameSpeed, c.ExpectSpeed, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimationTest,
+                         ::testing::Values(
+                             // non-looped stops at the last frame with speed 0
+                             TAnimationCase{false, 8, 7.3, 1.0, 1, 7, 0},
+                             // looped wraps 7.5 + 1 to 0.5
+                             TAnimationCase{true, 8, 7.5, 1.0, 1, 0.5, 1.0},
+                             // looped backwards wraps into range
+                             TAnimationCase{true, 4, 0.5, -1.0, 1, 3.5, -1.0},
+                             // no frames, not looped: frame 0 always
+                             TAnimationCase{false, 0, 0, 0.015, 16, 0, 0},
+                             // looped without frames resets to 0
+                             TAnimationCase{true, 0, 2.0, 0.5, 3, 0, 0.5},
+                             // lag scales the step
+                             TAnimationCase{true, 7, 0, 0.015, 100, 1.5, 0.015}));
+
+// A picture with an opaque square of side n at (x, y), the rest the key colour.
+TPictureCollectionItem Square(int w, int h, int x, int y, int n) {
+    TPictureCollectionItem item;
+    item.Picture = TPicture(w, h, RGB(0, 0, 0));
+    for (int j = y; j < y + n; ++j)
+        for (int i = x; i < x + n; ++i)
+            item.Picture.At(i, j) = RGB(200, 10, 10);
+    item.Transparent = true;
+    item.TransparentColor = 0;
+    item.Restore();
+    return item;
+}
+
+TEST(PixelTest, DecidedByOpaquePixelsOfTheDrawnFrames) {
+    TSpriteEngine engine;
+    TPictureCollectionItem a = Square(10, 10, 0, 0, 3);   // opaque in its top-left corner
+    TPictureCollectionItem b = Square(10, 10, 7, 7, 3);   // opaque in its bottom-right corner
+    TImageSprite sa(engine), sb(engine);
+    sa.SetImage(a);
+    sb.SetImage(b);
+    sa.PixelTest = true;
+    sb.X = 5;
+    sb.Y = 5; // boxes overlap on 5..9, but a's opaque pixels are 0..2
+    EXPECT_FALSE(sa.TestCollision(sb));
+    EXPECT_TRUE(sb.TestCollision(sa)); // b has no pixel test: passes
+    sb.X = -6;
+    sb.Y = -6; // b's opaque square now covers 1..3
+    EXPECT_TRUE(sa.TestCollision(sb));
+    sa.FramePos = 5; // outside the item's frames: nothing drawn, nothing touches
+    EXPECT_FALSE(sa.TestCollision(sb));
+}
+
+TEST(DrawPass, DrawsInZOrderCentredAndSkipsWhatIsOutside) {
+    TSpriteEngine engine;
+    TSurface surface(20, 20);
+    engine.Surface = &surface;
+    TPictureCollectionItem red = Square(4, 4, 0, 0, 4);
+    TPictureCollectionItem blue;
+    blue.Picture = TPicture(2, 2, RGB(0, 0, 255));
+    blue.Transparent = false;
+    blue.Restore();
+    TImageSprite top(engine), below(engine), off(engine);
+    top.SetImage(blue);
+    top.Width = 4; // box wider than the frame: the frame is drawn centred
+    top.Height = 4;
+    top.SetZ(5);
+    below.SetImage(red);
+    off.SetImage(blue);
+    off.X = 30; // wholly outside: skipped
+    engine.DrawAll();
+    EXPECT_EQ(surface.Pixels[0], To565(RGB(200, 10, 10)));
+    EXPECT_EQ(surface.Pixels[1 * 20 + 1], To565(RGB(0, 0, 255)));
+    EXPECT_EQ(surface.Pixels[2 * 20 + 2], To565(RGB(0, 0, 255)));
+    EXPECT_EQ(surface.Pixels[3 * 20 + 3], To565(RGB(200, 10, 10)));
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// Bombs and the boss.
+#include "GameFixture.h"
+
+#include "engine/Random.h"
+#include "sprites/Bomb.h"
+#include "sprites/Boss.h"
+#include "sprites/Laser.h"
+
+namespace {
+
+class BombBossTest : public GameFixture {
+protected:
+    TBoss& Boss() { return *All<TBoss>()[0]; }
+    void Ready() {
+        Make();
+        ToReadyToServe();
+    }
+};
+
+TEST_F(BombBossTest, DroppedBombTakesItsKindFromTheSequence) {
+    Ready();
+    const uint32_t seed = RandSeed;
+    const int kind = int((uint64_t(7) * (seed * 134775813u + 1u)) >> 32);
+    G().BombX = 100;
+    G().BombY = 150;
+    G().DropBomb();
+    TBomb* bomb = All<TBomb>().back();
+    EXPECT_EQ(bomb->Kind, kind);
+    EXPECT_EQ(bomb->Image->Name, kind == 0 ? "Bomb1" : "Bomb" + std::to_string(kind));
+    EXPECT_FALSE(bomb->PixelTest);
+    EXPECT_EQ(bomb->Z(), 8);
+    EXPECT_TRUE(bomb->FrameLooped);
+    EXPECT_DOUBLE_EQ(bomb->FrameSpeed, 0.01);
+}
+
+TEST_F(BombBossTest, BombAtTheBottomCostsLifeEnergyEvenWhenExploded) {
+    Ready();
+    G().BombX = 100;
+    G().BombY = 618;
+    G().DropBomb();
+    TBomb* bomb = All<TBomb>().back();
+    bomb->Explode();
+    TSpriteRef<TBomb> ref(bomb);
+    G().LifeEnergy = 5;
+    Tick(); // 618 -> 620
+    EXPECT_EQ(G().LifeEnergy, 5);
+    Tick(); // at 620: leaves
+    EXPECT_EQ(G().LifeEnergy, -5);
+    EXPECT_FALSE(ref);
+}
+
+struct TPenalty {
+    int Kind;
+    int Penalty;
+};
+
+TEST_F(BombBossTest, BombOnThePaddleCostsItsKindsPenalty) {
+    for (TPenalty c : {TPenalty{0, 0}, TPenalty{1, 100}, TPenalty{2, 300}, TPenalty{3, 500},
+                       TPenalty{4, 1000}, TPenalty{5, 0}, TPenalty{6, 0}}) {
+        Ready();
+        TPlayer* paddle = G().Player.Get();
+        G().BombX = paddle->X + 30;
+        G().BombY = paddle->Y - 5;
+        G().DropBomb();
+        All<TBomb>().back()->Kind = int16_t(c.Kind);
+        G().Score = 2000;
+        Tick();
+        EXPECT_EQ(G().Score, 2000 - c.Penalty) << c.Kind;
+        EXPECT_EQ(G().Lives, 4) << c.Kind;
+    }
+}
+
+TEST_F(BombBossTest, BossShotCountsPerGun) {
+    for (int gun = 0; gun <= 4; ++gun) {
+        Ready();
+        TBoss& boss = Boss();
+        G().GunType = int16_t(gun);
+        int shots = 0;
+        while (!boss.Dead() && shots < 20) {
+            auto* shot = new TLaser(G().DXSpriteEngine);
+            bool done = true;
+            boss.OnCollision(shot, done);
+            EXPECT_FALSE(done);
+            EXPECT_FALSE(shot->Collidable);
+            ++shots;
+        }
+        const int expected[] = {20, 10, 7, 5, 4};
+        EXPECT_EQ(shots, expected[gun]) << gun;
+        EXPECT_EQ(G().BossAlive, gun == 0);
+    }
+}
+
+TEST_F(BombBossTest, BossWalksTowardThePaddleAndStopsOverIt) {
+    Ready();
+    TBoss& boss = Boss();
+    TPlayer* paddle = G().Player.Get();
+    paddle->X = 300;
+    boss.X = 100;
+    Tick(200);
+    EXPECT_GT(boss.X, 300);
+    EXPECT_LT(boss.X, 300 + paddle->Width);
+}
+
+TEST_F(BombBossTest, BossBeyondItsRightLimitWalksLeftIn) {
+    Ready();
+    TBoss& boss = Boss();
+    G().Player.Get()->X = 100;
+    const int r = 800 - boss.Width - 204;
+    boss.X = r + 20;
+    Tick();
+    EXPECT_EQ(boss.X, r + 18);
+}
+
+TEST_F(BombBossTest, BossDropsOneBombWhenItStepsExactlyOntoThePaddle) {
+    for (int distance : {40, 41}) {
+        Ready();
+        Serve().X = 5000; // a ball in play, out of the way
+        G().Balls[1].Get()->DX = 0;
+        G().Balls[1].Get()->DY = 0;
+        TBoss& boss = Boss();
+        TPlayer* paddle = G().Player.Get();
+        paddle->X = 300;
+        boss.X = 300 - distance;
+        Tick(60);
+        EXPECT_EQ(All<TBomb>().size(), distance % 2 == 0 ? 1u : 0u) << distance;
+    }
+}
+
+TEST_F(BombBossTest, NoBombsBeforeTheServe) {
+    Ready();
+    TBoss& boss = Boss();
+    G().Player.Get()->X = 300;
+    boss.X = 260;
+    Tick(60);
+    EXPECT_TRUE(All<TBomb>().empty());
+    EXPECT_DOUBLE_EQ(G().BombX, 300 + boss.Width - 70); // the place is still recorded
+}
+
+TEST_F(BombBossTest, BossStandsStillWithoutAPaddle) {
+    Ready();
+    TBoss& boss = Boss();
+    boss.X = 100;
+    G().RemovePlayer();
+    Tick(10);
+    EXPECT_EQ(boss.X, 100);
+}
+
+} // namespace
