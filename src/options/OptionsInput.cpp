@@ -1,0 +1,225 @@
+// The options dialog's events: the mouse on its edits, spinners and buttons, the keys of text
+// editing and of the tab order, and typed text.
+#include "options/Options.h"
+
+#include "game/Game.h"
+
+TEdit* TControlForm::TabOrder(int index) {
+    switch (index) {
+    case 0:
+        return &NameEdit;
+    case 1:
+        return &EndLevel;
+    case 2:
+        return &StartLevel;
+    case 3:
+        return &GameSpeed;
+    case 4:
+        return &FastSpeed;
+    case 5:
+        return &SlowSpeed;
+    default:
+        return nullptr; // the name button
+    }
+}
+
+std::string TControlForm::FocusedControl() const {
+    TEdit* edit = const_cast<TControlForm*>(this)->TabOrder(FFocus);
+    return edit ? edit->Name : std::string("NameButton");
+}
+
+void TControlForm::SetFocus(int index, bool selectAll) {
+    FFocus = index;
+    if (TEdit* edit = TabOrder(index); edit && selectAll)
+        edit->SelectAll();
+    LookChanged();
+}
+
+// Every event reaches the dialog while it is open; whatever changes its look is presented at
+// once, so the dialog answers even over a paused game.
+void TControlForm::HandleEvent(const TEvent& event) {
+    if (!FOpen)
+        return;
+    struct TInEvent {
+        bool& Flag;
+        ~TInEvent() { Flag = false; }
+    } inEvent{FInEvent};
+    FInEvent = true;
+    bool changed = false;
+    switch (event.Kind) {
+    case TEvent::MouseDown:
+        if (event.Button == 1)
+            changed = MouseDown(event.X - Left, event.Y - Top, FGame.Platform.KeyHeld(VK::Shift));
+        break;
+    case TEvent::MouseMove:
+        changed = MouseMove(event.X - Left, event.Y - Top);
+        break;
+    case TEvent::MouseUp:
+        if (event.Button == 1)
+            changed = MouseUp(event.X - Left, event.Y - Top);
+        break;
+    case TEvent::KeyDown:
+        changed = KeyDown(event.Key, event.Shift);
+        break;
+    case TEvent::TextInput:
+        changed = TextInput(event.Text);
+        break;
+    case TEvent::Expose:
+        changed = true;
+        break;
+    default:
+        break;
+    }
+    if (changed && FOpen)
+        Repaint();
+}
+
+int TControlForm::PartAt(int x, int y) {
+    if (x < 0 || y < 0 || x >= ClientWidth || y >= ClientHeight)
+        return PartNone;
+    // Topmost first: the buttons lie over the edge of their neighbours.
+    if (CancelButton.Contains(x, y))
+        return PartCancel;
+    if (OKButton.Contains(x, y))
+        return PartOK;
+    if (NameButton.Contains(x, y))
+        return PartNameButton;
+    std::array<TUpDown*, 5> spinners = Spinners();
+    for (int i = 0; i < int(spinners.size()); ++i) {
+        if (spinners[size_t(i)]->DownArrow().Contains(x, y))
+            return PartDown + i;
+        if (spinners[size_t(i)]->UpArrow().Contains(x, y))
+            return PartUp + i;
+    }
+    std::array<TEdit*, 6> edits = Edits();
+    for (int i = 0; i < int(edits.size()); ++i)
+        if (edits[size_t(i)]->Bounds.Contains(x, y))
+            return PartEdit + i;
+    return PartNone;
+}
+
+bool TControlForm::MouseDown(int x, int y, bool shift) {
+    const int part = PartAt(x, y);
+    if (part == PartNone)
+        return false;
+    FPressed = part;
+    if (part == PartOK || part == PartCancel)
+        FHover = part;
+    LookChanged();
+    if (part >= PartEdit && part < PartEdit + 6) {
+        // A click focuses the edit and puts the caret under the pointer; dragging selects.
+        TEdit* edit = Edits()[size_t(part - PartEdit)];
+        for (int i = 0; i < TabCount; ++i)
+            if (TabOrder(i) == edit)
+                SetFocus(i, false);
+        edit->MoveTo(edit->OffsetAt(x - edit->Bounds.X), shift);
+        FDragEdit = edit;
+    } else if (part >= PartDown && part < PartDown + 5) {
+        Spinners()[size_t(part - PartDown)]->Click(false);
+    } else if (part >= PartUp && part < PartUp + 5) {
+        Spinners()[size_t(part - PartUp)]->Click(true);
+    } else if (part == PartNameButton) {
+        SetFocus(NameButtonTab, false);
+    }
+    return true;
+}
+
+bool TControlForm::MouseMove(int x, int y) {
+    bool changed = false;
+    if (FDragEdit) {
+        const size_t caret = FDragEdit->Caret();
+        FDragEdit->MoveTo(FDragEdit->OffsetAt(x - FDragEdit->Bounds.X), true);
+        changed = FDragEdit->Caret() != caret;
+    }
+    // The flat buttons show a frame while the pointer is over them.
+    int hover = PartAt(x, y);
+    if (hover != PartOK && hover != PartCancel)
+        hover = PartNone;
+    if (hover != FHover) {
+        FHover = hover;
+        LookChanged();
+        changed = true;
+    }
+    return changed;
+}
+
+bool TControlForm::MouseUp(int x, int y) {
+    const int pressed = FPressed;
+    FPressed = PartNone;
+    FDragEdit = nullptr;
+    if (pressed == PartNone)
+        return false;
+    LookChanged();
+    // A button acts when the button is released over it.
+    if (pressed == PartAt(x, y))
+        ClickPart(pressed);
+    return true;
+}
+
+void TControlForm::ClickPart(int part) {
+    switch (part) {
+    case PartOK:
+        OKButtonClick();
+        break;
+    case PartCancel:
+        CancelButtonClick();
+        break;
+    case PartNameButton:
+        NameButtonClick();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TControlForm::KeyDown(int key, bool shift) {
+    if (key == VK::Tab) {
+        SetFocus((FFocus + (shift ? TabCount - 1 : 1)) % TabCount, true);
+        return true;
+    }
+    TEdit* edit = TabOrder(FFocus);
+    if (!edit) {
+        if (key == VK::Space)
+            NameButtonClick();
+        return false;
+    }
+    switch (key) {
+    case VK::Back:
+        edit->Backspace();
+        return true;
+    case VK::Delete:
+        edit->Delete();
+        return true;
+    case VK::Left:
+        edit->MoveLeft(shift);
+        return true;
+    case VK::Right:
+        edit->MoveRight(shift);
+        return true;
+    case VK::Home:
+        edit->MoveHome(shift);
+        return true;
+    case VK::End:
+        edit->MoveEnd(shift);
+        return true;
+    case VK::Up:
+    case VK::Down:
+        // The arrow keys step the spinner bound to the edit.
+        if (TUpDown* spinner = SpinnerOf(edit)) {
+            spinner->Click(key == VK::Up);
+            return true;
+        }
+        return false;
+    default:
+        // Return and Esc have no meaning here: the dialog has no default or cancel button.
+        return false;
+    }
+}
+
+bool TControlForm::TextInput(const std::string& text) {
+    TEdit* edit = TabOrder(FFocus);
+    if (!edit)
+        return false;
+    edit->Insert(text);
+    return true;
+}
