@@ -1,0 +1,205 @@
+// The level checker run as players run it: maps written into a temporary folder, the program's
+// report and exit status read back.
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    std::string Output;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string CheckerPath() {
+    return BuiltGameDir() + "/bouncero-levelcheck";
+}
+
+// Runs the checker over the paths and collects everything it prints.
+TRun RunChecker(const std::vector<std::string>& paths) {
+    std::string command = Quoted(CheckerPath());
+    for (const std::string& path : paths)
+        command += " " + Quoted(path);
+    command += " 2>&1";
+    TRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.Output.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A map of the given rows, with its row count on line 1.
+std::string Map(const std::vector<std::string>& rows) {
+    std::string text = std::to_string(rows.size()) + "\r\n";
+    for (const std::string& row : rows)
+        text += row + "\r\n";
+    return text;
+}
+
+// Rows of dots, then one row holding a single plain block.
+std::vector<std::string> BlockInRow(int row, int trailingEmptyRows = 0) {
+    std::vector<std::string> rows(size_t(row - 1), "..........");
+    rows.push_back("....1.....");
+    rows.insert(rows.end(), size_t(trailingEmptyRows), "..........");
+    return rows;
+}
+
+class LevelCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(CheckerPath()))
+            << "the level checker is not built at " << CheckerPath();
+    }
+    TTempDir Dir;
+    std::string Path(const std::string& name) const { return Dir.Path() + "/" + name; }
+};
+
+TEST_F(LevelCheck, GoodMapReportsRowsKindsScoreAndPasses) {
+    // Kinds 1 to 9 once each and a 0 (empty), then a second glass block in the last row.
+    Dir.Write("Level1.txt", Map({"1234567890", "..........", "9........."}));
+    TRun run = RunChecker({Path("Level1.txt")});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("3 rows, 10 blocks"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("1: 1  2: 1  3: 1  4: 1  5: 1  6: 1  7: 1  8: 1  9: 2"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("score available: 340"), std::string::npos) << run.Output;
+    // 1+1+2+1+3+4+5+1 hits, and one each for the two glass blocks.
+    EXPECT_NE(run.Output.find("hits to clear: 20"), std::string::npos) << run.Output;
+    // Row 3 lies at 75 + 22 * 3 = 141; served 30 below, plus 20 for that row.
+    EXPECT_NE(run.Output.find("balls served at y = 191"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  OK\n"), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find("NOT OK"), std::string::npos) << run.Output;
+}
+
+// A map the checker must refuse, and a piece of the report that says why.
+struct TBadMap {
+    const char* Name;
+    std::string Content;
+    std::string Expected;
+};
+
+class LevelCheckBad : public LevelCheck, public ::testing::WithParamInterface<TBadMap> {};
+
+TEST_P(LevelCheckBad, ReportsTheFaultAndFails) {
+    const TBadMap& bad = GetParam();
+    Dir.Write("Level5.txt", bad.Content);
+    TRun run = RunChecker({Path("Level5.txt")});
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find(bad.Expected), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("NOT OK"), std::string::npos) << run.Output;
+}
+
+std::string Rows(int count, const std::string& row) {
+    return Map(std::vector<std::string>(size_t(count), row));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, LevelCheckBad,
+    ::testing::Values(
+        TBadMap{"LetterCell", Map({"11x1111111"}),
+                "error: 'x' is not a valid integer value (row 1, line 2)"},
+        TBadMap{"BlankCell", Map({"1111111111", "11 1111111"}),
+                "error: ' ' is not a valid integer value (row 2, line 3)"},
+        TBadMap{"ShortRow", Map({"11111"}), "error: '' is not a valid integer value (row 1"},
+        TBadMap{"MissingRow", "2\n1111111111\n", "error: '' is not a valid integer value (row 2"},
+        TBadMap{"BadRowCount", "three\n1111111111\n",
+                "error: 'three' is not a valid integer value (line 1)"},
+        TBadMap{"TooManyRows", Rows(21, ".........."),
+                "error: Too many rows in level map Level5.txt (at most 20)"},
+        TBadMap{"TooManyBlocks", Rows(11, "1111111111"),
+                "error: Too many blocks in level map Level5.txt (at most 100) (row 11"},
+        // Row 14 lies at 75 + 22 * 14 = 383 and reaches 403.
+        TBadMap{"BlockTooLow", Map(BlockInRow(14)),
+                "refused: the block in row 14, column 5 reaches down to y = 403, below 400"},
+        // Row 11 at 317: served at 347, plus 20 for it and each of the five empty rows.
+        TBadMap{"ServeTooLow", Map(BlockInRow(11, 5)), "refused: balls are served at y = 467"},
+        TBadMap{"NoBlocks", Rows(3, ".........."), "refused: the map holds no block"},
+        TBadMap{"NoRows", "0\n", "refused: the map holds no block"}),
+    [](const ::testing::TestParamInfo<TBadMap>& info) { return std::string(info.param.Name); });
+
+TEST_F(LevelCheck, LimitsThemselvesPass) {
+    // The lowest row a block may stand in, the most blocks, and trailing rows that still leave
+    // the serve high enough.
+    Dir.Write("Level1.txt", Map(BlockInRow(13)));
+    Dir.Write("Level2.txt", Rows(10, "1111111111"));
+    Dir.Write("Level3.txt", Map(BlockInRow(11, 3)));
+    TRun run = RunChecker({Path("Level1.txt"), Path("Level2.txt"), Path("Level3.txt")});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("10 rows, 100 blocks"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("balls served at y = 427"), std::string::npos) << run.Output;
+}
+
+TEST_F(LevelCheck, MissingFileGivesTheGamesError) {
+    TRun run = RunChecker({Path("Level9.txt")});
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find("error: File not found"), std::string::npos) << run.Output;
+}
+
+TEST_F(LevelCheck, OneBadMapAmongGoodOnesFailsTheRun) {
+    Dir.Write("Level1.txt", Map({"1111111111"}));
+    Dir.Write("Level2.txt", Map({"111111111?"}));
+    TRun run = RunChecker({Path("Level1.txt"), Path("Level2.txt")});
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find("2 maps checked, 1 not OK"), std::string::npos) << run.Output;
+}
+
+TEST_F(LevelCheck, LongRowsAreNotedButPass) {
+    Dir.Write("Level1.txt", Map({"1111111111xyz"}));
+    TRun run = RunChecker({Path("Level1.txt")});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("note: row 1 has 13 characters; only the first 10 are read"),
+              std::string::npos)
+        << run.Output;
+}
+
+TEST_F(LevelCheck, FolderIsCheckedInLevelOrder) {
+    for (int level : {10, 2, 1})
+        Dir.WriteMap(level, Map({"1111111111"}));
+    Dir.Write("System/Maps/Notes.txt", "not a map");
+    TRun run = RunChecker({Path("System/Maps")});
+    size_t first = run.Output.find("Level1.txt"), second = run.Output.find("Level2.txt"),
+           tenth = run.Output.find("Level10.txt");
+    ASSERT_NE(tenth, std::string::npos) << run.Output;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, tenth);
+    EXPECT_EQ(run.Output.find("Notes.txt"), std::string::npos) << run.Output;
+    // Levels 3 to 9 are missing: the game's level cycle would stop at level 3.
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find("no map for level 3 (Level3.txt: File not found)"), std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("no map for level 9 "), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find("no map for level 10 "), std::string::npos) << run.Output;
+}
+
+TEST_F(LevelCheck, ShippedLevelsAllPass) {
+    const char* source = std::getenv("BOUNCERO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string maps = std::string(source) + "/data/System/Maps";
+    TRun run = RunChecker({maps});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(run.Output.find("NOT OK"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("Level30.txt"), std::string::npos) << run.Output;
+}
+
+} // namespace
