@@ -168,7 +168,7 @@ bool TSdlPlatform::DisplayRunsAtFrameRate() const {
 void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height) {
     CloseWindow();
     FWindow = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+                               width, height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
     if (!FWindow)
         throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
     bool vsync = DisplayRunsAtFrameRate();
@@ -193,6 +193,8 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     SDL_RenderSetLogicalSize(FRenderer, width, height);
     MakeTexture(width, height);
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+    // Shown only now: choosing the renderer may have made SDL build the window again.
+    SDL_ShowWindow(FWindow);
     SDL_RenderClear(FRenderer);
     SDL_RenderPresent(FRenderer);
     SDL_ShowCursor(FCursorVisible ? SDL_ENABLE : SDL_DISABLE);

@@ -1,0 +1,253 @@
+# Helpers for the end-to-end tests: a private X display, the real program started from a copy
+# of the game folder, screenshots and pixels, keys, error boxes, and clean-up on exit.
+#
+# A test is run as `sh tests/e2e/test_X.sh GAME_DIR` and begins with
+#     . "$(dirname "$0")/lib.sh"
+#     e2e_setup "$1"
+# after which $GAME is a private copy of the game folder, $E2E_TMP a scratch folder, and
+# DISPLAY a fresh 800x600x24 Xvfb screen. Everything started here is stopped on exit.
+
+E2E_WAIT=${E2E_WAIT:-60} # seconds allowed for start-up steps (the test build is sanitized)
+E2E_TMP=
+XVFB_PID=
+GAME=
+GAME_PID=
+GAME_WIN=
+GAME_STATUS=
+GAME_EXIT_MS=
+GAME_RUNS=0
+E2E_FAILED=0
+
+e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
+
+# Ends the test as failed, with what there is to see: the game's output and the windows.
+fail() {
+    E2E_FAILED=1
+    e2e_log "FAIL: $*"
+    if [ -n "$GAME_RUNS" ] && [ -f "$E2E_TMP/game-$GAME_RUNS.log" ]; then
+        e2e_log "--- last lines of the program's output ---"
+        tail -n 40 "$E2E_TMP/game-$GAME_RUNS.log" >&2
+    fi
+    if [ -n "$DISPLAY" ] && [ -n "$XVFB_PID" ]; then
+        e2e_log "--- windows ---"
+        xwininfo -root -tree 2>/dev/null | grep '"' >&2
+        shot "$E2E_TMP/failure.png" 2>/dev/null && e2e_log "screenshot: $E2E_TMP/failure.png"
+    fi
+    exit 1
+}
+
+pass() {
+    e2e_log "PASS: $(basename "$0")"
+    exit 0
+}
+
+now_ms() { date +%s%3N; }
+
+# Creates the scratch folder, checks the tools, starts Xvfb and copies the game folder.
+e2e_setup() {
+    for tool in Xvfb xdpyinfo xdotool xwininfo import convert ps; do
+        command -v "$tool" >/dev/null 2>&1 || {
+            e2e_log "FAIL: $tool is needed (scripts/install-deps.sh installs it)"
+            exit 1
+        }
+    done
+    if [ -z "$1" ] || [ ! -x "$1/bouncero" ]; then
+        e2e_log "FAIL: no program at '$1/bouncero' (give the game folder)"
+        exit 1
+    fi
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/bouncero-e2e.XXXXXX") || exit 1
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT HUP TERM
+    start_xvfb
+    copy_game "$1"
+}
+
+# Starts Xvfb on a display number that is free (Xvfb picks it) and waits until it answers.
+start_xvfb() {
+    unset WAYLAND_DISPLAY
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset \
+        3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    deadline=$(($(now_ms) + 10000))
+    while :; do
+        number=$(head -n 1 "$E2E_TMP/display" 2>/dev/null)
+        if [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+            break
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "Xvfb does not answer"
+        sleep 0.05
+    done
+    export DISPLAY=":$number"
+}
+
+# Copies the game folder (program, System/, Pictures/) so the test may change its files.
+copy_game() {
+    GAME="$E2E_TMP/game"
+    cp -a "$1" "$GAME" || fail "cannot copy the game folder $1"
+}
+
+# True while the program runs (a finished child that nobody waited for yet does not count).
+game_running() {
+    [ -n "$GAME_PID" ] || return 1
+    state=$(ps -o stat= -p "$GAME_PID" 2>/dev/null)
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
+# start_game [VAR=value ...]: runs the program from its folder with the settings given, waits
+# for its window "GameForm" and for a first frame that is not all black.
+start_game() {
+    GAME_RUNS=$((GAME_RUNS + 1))
+    GAME_STATUS=
+    GAME_WIN=
+    (cd "$GAME" && exec env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 "$@" ./bouncero) \
+        >"$E2E_TMP/game-$GAME_RUNS.log" 2>&1 &
+    GAME_PID=$!
+    wait_window
+    wait_presented
+}
+
+# Waits for the game window and sets GAME_WIN.
+wait_window() {
+    deadline=$(($(now_ms) + E2E_WAIT * 1000))
+    while :; do
+        GAME_WIN=$(xdotool search --onlyvisible --name '^GameForm$' 2>/dev/null | head -n 1)
+        [ -n "$GAME_WIN" ] && return 0
+        game_running || fail "the program ended before its window opened"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no window \"GameForm\" after $E2E_WAIT s"
+        sleep 0.1
+    done
+}
+
+# Waits until the screen shows something other than black.
+wait_presented() {
+    deadline=$(($(now_ms) + E2E_WAIT * 1000))
+    while :; do
+        shot "$E2E_TMP/presented.png" && ! all_black "$E2E_TMP/presented.png" && return 0
+        game_running || fail "the program ended before it showed a frame"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the screen is still black after $E2E_WAIT s"
+        sleep 0.2
+    done
+}
+
+# shot FILE.png: a screenshot of the whole screen.
+shot() { import -display "$DISPLAY" -window root "$1"; }
+
+# all_black FILE: true when no pixel of the picture has any colour.
+all_black() { [ "$(convert "$1" -format '%[max]' info: 2>/dev/null)" = 0 ]; }
+
+# pixel FILE X Y: prints the pixel's colour as "R G B" (0 to 255 each).
+pixel() {
+    convert "$1" -format \
+        "%[fx:round(255*p{$2,$3}.r)] %[fx:round(255*p{$2,$3}.g)] %[fx:round(255*p{$2,$3}.b)]" \
+        info:
+}
+
+# near R G B R2 G2 B2 [TOL]: true when each channel differs by at most TOL (default 8): the
+# 16-bit frames come back with rounding (255 may read as 254 or 248).
+near() {
+    within "$1" "$4" "${7:-8}" && within "$2" "$5" "${7:-8}" && within "$3" "$6" "${7:-8}"
+}
+within() { [ $(($1 - $2)) -ge $((-$3)) ] && [ $(($1 - $2)) -le "$3" ]; }
+
+# expect_pixel FILE X Y R G B [TOL]: fails the test unless the pixel is near the colour.
+expect_pixel() {
+    got=$(pixel "$1" "$2" "$3")
+    # shellcheck disable=SC2086
+    near $got "$4" "$5" "$6" "${7:-8}" || fail "pixel ($2, $3) of $(basename "$1") is $got, not $4 $5 $6"
+}
+
+# key NAME...: types keys (xdotool names: Escape, space, F1, shift+a...) into the game window.
+key() { xdotool key --window "$GAME_WIN" "$@"; }
+# keydown NAME / keyup NAME: holds a key down and lets it go.
+keydown() { xdotool keydown --window "$GAME_WIN" "$@"; }
+keyup() { xdotool keyup --window "$GAME_WIN" "$@"; }
+
+# error_box [CAPTION]: prints the window id of an error box (captioned "Bouncero" unless told),
+# nothing when there is none.
+error_box() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v name="\"${1:-Bouncero}\":" '$2 == name { print $1; exit }'
+}
+
+# wait_error_box [SECONDS] [CAPTION]: waits for an error box and prints its id; false when
+# none comes.
+wait_error_box() {
+    deadline=$(($(now_ms) + ${1:-10} * 1000))
+    while :; do
+        box=$(error_box "$2")
+        [ -n "$box" ] && {
+            echo "$box"
+            return 0
+        }
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# dismiss_error_box ID: focuses the box, presses Return, and waits until it is gone.
+dismiss_error_box() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    xdotool key Return
+    deadline=$(($(now_ms) + 5000))
+    while xwininfo -id "$1" >/dev/null 2>&1; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the error box $1 does not go away on Return"
+        sleep 0.05
+    done
+}
+
+# wait_exit SECONDS: waits for the program to end; sets GAME_STATUS (its exit status) and
+# GAME_EXIT_MS (how long it took). False when it is still running after SECONDS (which may
+# be fractional, as in 0.5).
+wait_exit() {
+    start=$(now_ms)
+    limit=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')
+    while game_running; do
+        if [ $(($(now_ms) - start)) -gt "$limit" ]; then
+            GAME_EXIT_MS=$(($(now_ms) - start))
+            return 1
+        fi
+        sleep 0.02
+    done
+    GAME_EXIT_MS=$(($(now_ms) - start))
+    wait "$GAME_PID"
+    GAME_STATUS=$?
+    GAME_PID=
+    return 0
+}
+
+# check_log: fails the test when the sanitizers reported anything in the last run.
+check_log() {
+    if grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error:' -e 'ERROR: LeakSanitizer' \
+        "$E2E_TMP/game-$GAME_RUNS.log" 2>/dev/null; then
+        fail "the sanitizers reported a fault"
+    fi
+}
+
+# Stops the program and Xvfb, and removes the scratch folder (kept after a failure, or with
+# E2E_KEEP=1, for a look at the screenshots).
+e2e_cleanup() {
+    status=$?
+    if game_running; then
+        kill -TERM "$GAME_PID" 2>/dev/null
+        n=0
+        while game_running && [ "$n" -lt 30 ]; do
+            sleep 0.1
+            n=$((n + 1))
+        done
+        game_running && kill -KILL "$GAME_PID" 2>/dev/null
+    fi
+    [ -n "$GAME_PID" ] && wait "$GAME_PID" 2>/dev/null
+    if [ -n "$XVFB_PID" ]; then
+        kill -TERM "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    if [ -n "$E2E_TMP" ]; then
+        if [ "$status" -ne 0 ] || [ "$E2E_FAILED" = 1 ] || [ "${E2E_KEEP:-0}" = 1 ]; then
+            e2e_log "files kept in $E2E_TMP"
+        else
+            rm -rf "$E2E_TMP"
+        fi
+    fi
+    exit "$status"
+}
