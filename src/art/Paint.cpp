@@ -22,9 +22,11 @@ double Clamp01(double t) {
 
 // Blends over every pixel of the box by the share of its 4 x 4 samples inside the shape, in
 // the colour the colour function gives for that pixel.
+// A convex shape holds the whole of a pixel whose four corners it holds, which spares the
+// samples inside large shapes.
 void Coverage(TPicture& p, int x0, int y0, int x1, int y1,
               const std::function<bool(double, double)>& inside,
-              const std::function<TRGB(int, int)>& colour, double alpha) {
+              const std::function<TRGB(int, int)>& colour, double alpha, bool convex = false) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, p.Width);
@@ -32,12 +34,32 @@ void Coverage(TPicture& p, int x0, int y0, int x1, int y1,
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             int n = 0;
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i)
-                    n += inside(x + (i + 0.5) / 4.0, y + (j + 0.5) / 4.0);
+            if (convex && inside(x, y) && inside(x + 1, y) && inside(x, y + 1) &&
+                inside(x + 1, y + 1))
+                n = 16;
+            else
+                for (int j = 0; j < 4; ++j)
+                    for (int i = 0; i < 4; ++i)
+                        n += inside(x + (i + 0.5) / 4.0, y + (j + 0.5) / 4.0);
             if (n > 0)
                 Blend(p, x, y, colour(x, y), alpha * n / 16.0);
         }
+}
+
+bool IsConvex(const std::vector<TPointF>& points) {
+    int sign = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TPointF &a = points[i], &b = points[(i + 1) % points.size()],
+                      &c = points[(i + 2) % points.size()];
+        double cross = (b.X - a.X) * (c.Y - b.Y) - (b.Y - a.Y) * (c.X - b.X);
+        if (cross == 0)
+            continue;
+        int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return true;
 }
 
 std::function<TRGB(int, int)> Flat(TRGB c) {
@@ -181,7 +203,7 @@ void FillEllipse(TPicture& p, double cx, double cy, double rx, double ry, TRGB c
             double u = (px - cx) / rx, v = (py - cy) / ry;
             return u * u + v * v <= 1;
         },
-        Flat(c), alpha);
+        Flat(c), alpha, true);
 }
 
 void FillRing(TPicture& p, double cx, double cy, double outer, double inner, TRGB c, double alpha) {
@@ -217,7 +239,7 @@ void FillPolygon(TPicture& p, const std::vector<TPointF>& points, TRGB c, double
             }
             return in;
         },
-        Flat(c), alpha);
+        Flat(c), alpha, IsConvex(points));
 }
 
 void FillRoundRect(TPicture& p, double x, double y, double w, double h, double radius, TRGB c,
@@ -226,7 +248,16 @@ void FillRoundRect(TPicture& p, double x, double y, double w, double h, double r
         p, int(std::floor(x)), int(std::floor(y)), int(std::ceil(x + w)) + 1,
         int(std::ceil(y + h)) + 1,
         [=](double px, double py) { return InRoundRect(px, py, x, y, w, h, radius); }, Flat(c),
-        alpha);
+        alpha, true);
+}
+
+void FillRoundRectGradient(TPicture& p, double x, double y, double w, double h, double radius,
+                           TRGB top, TRGB bottom, double alpha) {
+    Coverage(
+        p, int(std::floor(x)), int(std::floor(y)), int(std::ceil(x + w)) + 1,
+        int(std::ceil(y + h)) + 1,
+        [=](double px, double py) { return InRoundRect(px, py, x, y, w, h, radius); },
+        [=](int, int yy) { return Mix(top, bottom, h > 1 ? (yy + 0.5 - y) / h : 0); }, alpha, true);
 }
 
 void Line(TPicture& p, double x0, double y0, double x1, double y1, double thickness, TRGB c,
@@ -241,7 +272,7 @@ void Line(TPicture& p, double x0, double y0, double x1, double y1, double thickn
             double ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
             return ex * ex + ey * ey <= r * r;
         },
-        Flat(c), alpha);
+        Flat(c), alpha, true);
 }
 
 void BevelRoundRect(TPicture& p, int x, int y, int w, int h, int radius, TRGB face, int bevel) {
@@ -256,7 +287,7 @@ void BevelRoundRect(TPicture& p, int x, int y, int w, int h, int radius, TRGB fa
     Coverage(
         p, int(fx), int(fy), int(fx + fw) + 1, int(fy + fh) + 1,
         [=](double px, double py) { return InRoundRect(px, py, fx, fy, fw, fh, fr); },
-        [=](int, int yy) { return Mix(top, bottom, fh > 1 ? (yy - fy) / (fh - 1) : 0); }, 1);
+        [=](int, int yy) { return Mix(top, bottom, fh > 1 ? (yy - fy) / (fh - 1) : 0); }, 1, true);
 }
 
 void BevelRect(TPicture& p, int x, int y, int w, int h, TRGB face, int bevel) {
@@ -293,7 +324,7 @@ void ShadedSphere(TPicture& p, double cx, double cy, double r, TRGB base) {
             double d2 = std::min(1.0, nx * nx + ny * ny);
             return LitColour(base, nx, ny, std::sqrt(1 - d2));
         },
-        1);
+        1, true);
 }
 
 void ForEllipseInt(int left, int top, int w, int h, const std::function<void(int, int)>& fn) {

@@ -56,6 +56,9 @@ void FillRing(TPicture& p, double cx, double cy, double outer, double inner, TRG
 void FillPolygon(TPicture& p, const std::vector<TPointF>& points, TRGB c, double alpha = 1);
 void FillRoundRect(TPicture& p, double x, double y, double w, double h, double radius, TRGB c,
                    double alpha = 1);
+// A rounded rectangle filled with a vertical gradient from top to bottom.
+void FillRoundRectGradient(TPicture& p, double x, double y, double w, double h, double radius,
+                           TRGB top, TRGB bottom, double alpha = 1);
 // A thick line with round ends.
 void Line(TPicture& p, double x0, double y0, double x1, double y1, double thickness, TRGB c,
           double alpha = 1);
