@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "sprites/Boss.h"
+#include "sprites/PicNo.h"
 
 namespace {
 
