@@ -42,10 +42,10 @@ void Kind1(TPicture& p) {
 void Kind2(TPicture& p) {
     const TRGB face = RGB(44, 172, 76);
     Brick(p, face, 2);
-    Groove(p, 4, 9, W - 8, face);
-    // The groove's ends are rounded off.
-    Paint::FillCircle(p, 4, 9.8, 1, Paint::Shade(face, -0.4));
-    Paint::FillCircle(p, W - 4, 9.8, 1, Paint::Shade(face, -0.4));
+    // A deep groove along the middle: shadowed top edge, dark floor, lit lower edge.
+    Paint::FillRect(p, 4, 8, W - 8, 1, Paint::Shade(face, -0.7));
+    Paint::FillRect(p, 4, 9, W - 8, 2, Paint::Shade(face, -0.5));
+    Paint::FillRect(p, 4, 11, W - 8, 1, Paint::Shade(face, 0.5));
 }
 
 void Kind3(TPicture& p) {
@@ -158,11 +158,11 @@ void Kind9(TPicture& p) {
 void Kind10(TPicture& p) {
     const TRGB face = RGB(32, 172, 162);
     Brick(p, face, 2);
-    // Chevrons pointing right.
+    // Bold chevrons pointing right, lit on their upper arms.
     for (int k = 0; k < 4; ++k) {
-        double x = 12 + k * 10;
-        Paint::Line(p, x, 5, x + 5, CY, 2, Paint::Shade(face, 0.5));
-        Paint::Line(p, x + 5, CY, x, H - 5, 2, Paint::Shade(face, -0.35));
+        double x = 10 + k * 10;
+        Paint::Line(p, x, 4.5, x + 6, CY, 2.6, Paint::Shade(face, 0.65));
+        Paint::Line(p, x + 6, CY, x, H - 4.5, 2.6, Paint::Shade(face, -0.55));
     }
 }
 

@@ -133,7 +133,7 @@ TPicture Bomb3() {
 TPicture Bomb4Frame(int frame) {
     TPicture p(40, 40, Black);
     TMask mask(40, 40);
-    const TBox b{3, 8, 34, 32};
+    const TBox b{1, 7, 38, 33};
     Body(p, mask, b, RGB(78, 18, 30));
     static const int Glow[4] = {0, 1, 2, 1};
     const TRGB ring = Paint::Mix(RGB(170, 20, 20), RGB(255, 120, 60), Glow[frame] / 2.0);
@@ -154,13 +154,13 @@ TPicture Bomb4Frame(int frame) {
 TPicture Bomb5Frame(int frame) {
     TPicture p(40, 40, Black);
     TMask mask(40, 40);
-    const TBox b{3, 8, 34, 32};
+    const TBox b{1, 7, 38, 33};
     Body(p, mask, b, RGB(205, 128, 52));
-    Marking(p, b, RGB(60, 40, 34), [](int, int y) { return y >= 22 && y < 27; });
+    Marking(p, b, RGB(60, 40, 34), [](int, int y) { return y >= 21 && y < 27; });
     for (int i = 0; i < 4; ++i) {
-        int x = 8 + i * 7 + frame * 7 / 4 % 7;
+        int x = 7 + i * 7 + frame * 7 / 4 % 7;
         bool lit = (i + frame) % 2 == 0;
-        Paint::FillEllipseInt(p, x, 22, 4, 5, lit ? RGB(255, 235, 120) : RGB(120, 70, 30));
+        Paint::FillEllipseInt(p, x, 21, 5, 6, lit ? RGB(255, 235, 120) : RGB(120, 70, 30));
     }
     static const int Spark[4] = {3, 4, 3, 5};
     Fuse(p, mask, 15, 3, 10, Spark[frame], frame);
@@ -175,17 +175,17 @@ TPicture Bomb6Frame(int frame) {
     for (int k = 0; k < 8; ++k) {
         int step = k * 4 + frame;
         int c = Cos32(step), s = Sin32(step);
-        int tipX = cx + 18 * c / 1024, tipY = cy + 18 * s / 1024;
-        int bx = cx + 9 * c / 1024, by = cy + 9 * s / 1024;
-        int px = -3 * s / 1024, py = 3 * c / 1024;
+        int tipX = cx + 21 * c / 1024, tipY = cy + 21 * s / 1024;
+        int bx = cx + 10 * c / 1024, by = cy + 10 * s / 1024;
+        int px = -4 * s / 1024, py = 4 * c / 1024;
         Solid(p, mask, {{bx + px, by + py}, {tipX, tipY}, {bx - px, by - py}}, RGB(170, 165, 170));
         p.Put(tipX - (c > 0 ? 1 : 0), tipY - (s > 0 ? 1 : 0), RGB(255, 240, 200));
     }
-    const TBox b{7, 8, 26, 26};
+    const TBox b{5, 6, 30, 30};
     Body(p, mask, b, RGB(225, 60, 36));
     Marking(p, b, RGB(250, 210, 60), [](int x, int y) {
         int dx = 2 * x + 1 - 40, dy = 2 * y + 1 - 42;
-        return dx * dx + dy * dy < 7 * 7;
+        return dx * dx + dy * dy < 8 * 8;
     });
     return Clip(p, mask, Black);
 }

@@ -25,7 +25,7 @@ TMask BossMask() {
     m.AddEllipse(18, 26, 84, 20); // belly
     m.AddEllipse(46, 36, 28, 18); // core
     m.AddRect(52, 40, 16, 4);     // bay under the core's right side, flush with the belly
-    m.AddPolygon({{76, 40}, {96, 40}, {92, 49}, {80, 49}}); // bomb bay
+    m.AddPolygon({{66, 40}, {96, 40}, {92, 49}, {66, 49}}); // bomb bay, joined to the core
     m.CutRect(0, 0, W, 1);
     return m;
 }
@@ -95,7 +95,7 @@ TPicture BossFrame(const TMask& mask, int frame) {
     for (int k = -2; k <= 2; ++k)
         Paint::Line(p, 60 + k * 14, 32, 60 + k * 17, 43, 0.8, RGB(60, 8, 18), 0.8);
     // Bomb bay: dark metal jaws.
-    Paint::FillPolygon(p, {{76, 40}, {96, 40}, {92, 49}, {80, 49}}, RGB(70, 62, 70));
+    Paint::FillPolygon(p, {{66, 40}, {96, 40}, {92, 49}, {66, 49}}, RGB(70, 62, 70));
     Paint::FillPolygon(p, {{79, 41}, {93, 41}, {90, 48}, {82, 48}}, RGB(30, 24, 30));
     Paint::FillRect(p, 84, 44, 4, 3, RGB(255, 140, 40));
     // The core: pulsing from deep orange to white heat.
