@@ -133,6 +133,7 @@ private:
     void BuildView();
     void Paint(TSurface& frame);
     void LookChanged() { ++FLookRevision; }
+    // Shows the dialog's new look at once when no frame tick is coming to show it.
     void Repaint();
 };
 

@@ -161,6 +161,13 @@ void TControlForm::Paint(TSurface& frame) {
 }
 
 void TControlForm::Repaint() {
-    if (FGame.DXDraw.Initialized())
+    if (!FGame.DXDraw.Initialized())
+        return;
+    // While the frame timer runs, its next tick presents the change within a frame; presenting
+    // here as well would make each keystroke wait for a frame slot of its own and slow the game
+    // behind the dialog. Paused or in the background, nothing else would show it.
+    const bool tickComing =
+        FGame.DXTimer.Enabled() && FGame.DXDraw.CanDraw() && Application && Application->Active();
+    if (!tickComing)
         FGame.DXDraw.Repaint();
 }

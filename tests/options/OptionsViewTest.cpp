@@ -121,6 +121,25 @@ TEST_F(OptionsViewTest, TheDialogIsDrawnOverTheFrameAndRepaintedWhilePaused) {
     EXPECT_FALSE(Near(DialogPixel(px, py), EditBack));
 }
 
+TEST_F(OptionsViewTest, WhileTheGameRunsTheNextTickShowsTheChange) {
+    Make();
+    ToReadyToServe();
+    Open();
+    Tick();
+    const std::vector<TRGB> before = Area(Dialog().NameEdit.Bounds);
+    const int presented = Run->Platform.Presented;
+    Type("Ace");
+    // No frame of its own: the running game presents the next one anyway.
+    EXPECT_EQ(Run->Platform.Presented, presented);
+    Tick();
+    EXPECT_EQ(Run->Platform.Presented, presented + 1);
+    EXPECT_NE(Area(Dialog().NameEdit.Bounds), before);
+    // In the background no tick runs, so the dialog presents by itself.
+    Run->SetActive(false);
+    Type("!");
+    EXPECT_EQ(Run->Platform.Presented, presented + 2);
+}
+
 TEST_F(OptionsViewTest, TypingAndEditingKeysWorkInTheFocusedEdit) {
     Make();
     Open();
