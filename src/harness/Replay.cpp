@@ -1359,13 +1359,15 @@ bool TExpectationCheck::Add(const std::string& line) {
 std::string TExpectationCheck::Finish() {
     if (!FReport.empty())
         return FReport;
-    if (FCount % FEvery != 0)
-        CloseChunk();
     if (!FPending.empty())
         return FPending;
     if (FCount != FLines)
         return "the dump has " + std::to_string(FCount) + " lines, the recorded one " +
                std::to_string(FLines);
+    if (FCount % FEvery != 0)
+        CloseChunk();
+    if (!FPending.empty())
+        return FPending;
     if (FRunHash != FHash)
         return "the dump differs from the recorded one (its hash is " + Hex(FRunHash) +
                ", the recorded " + Hex(FHash) + ")";

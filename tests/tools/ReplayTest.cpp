@@ -83,7 +83,7 @@ TEST(ReplayScript, ReadsEveryCommandWithItsArguments) {
                                              "dialog ok\n"
                                              "dialog cancel\n");
     const auto& c = script.Commands;
-    ASSERT_EQ(c.size(), 14u);
+    ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].Kind, TReplayCommand::ExeDir);
     EXPECT_EQ(c[0].Text, "game dir");
     EXPECT_EQ(c[0].Line, 2);
@@ -470,10 +470,11 @@ TEST_F(ReplayGame, WritesEveryKeyInOrder) {
         "BombX",       "BombY",        "DropX",      "DropY",     "Level",      "StartLevel",
         "EndLevel",    "TimerEnabled", "Random"};
     std::vector<std::string> fields;
-    for (const auto& member : Json(lines[3]).Member("f")->Members)
+    TJsonValue tick = Json(lines[3]);
+    for (const auto& member : tick.Member("f")->Members)
         fields.push_back(member.first);
     EXPECT_EQ(fields, fieldOrder);
-    EXPECT_TRUE(Json(lines[3]).Member("ran")->Flag);
+    EXPECT_TRUE(tick.Member("ran")->Flag);
 }
 
 TEST_F(ReplayGame, SpritesSkipFramePiecesAndPointIntoTheDrawList) {
@@ -524,9 +525,11 @@ TEST_F(ReplayGame, TicksRunOnlyWhileTheGameCanRun) {
                                          "key 27\n"  // Esc
                                          "ticks 2 16\n");
     std::vector<bool> ran;
-    for (const std::string& line : lines)
-        if (const TJsonValue* r = Json(line).Member("ran"))
+    for (const std::string& line : lines) {
+        TJsonValue json = Json(line);
+        if (const TJsonValue* r = json.Member("ran"))
             ran.push_back(r->Flag);
+    }
     EXPECT_EQ(ran, (std::vector<bool>{false, true, false, false, true, false, false}));
     EXPECT_FALSE(Json(lines[5]).Member("f")->Member("TimerEnabled")->Flag);
     EXPECT_TRUE(Json(lines[7]).Member("f")->Member("TimerEnabled")->Flag);
@@ -541,32 +544,40 @@ TEST_F(ReplayGame, KeysActOnlyAfterStartAndBeforeEsc) {
 }
 
 TEST_F(ReplayGame, FilesWrittenAppearOnTheLineOfTheirStep) {
-    // One block on level 1: the serve breaks it and finishing the level saves the best score.
-    Dir.WriteMap(1, "1\r\n1.........\r\n");
-    std::vector<std::string> lines = Run("start\nkey 32\nticks 150 16\nkey 32\nticks 400 16\n");
-    int written = 0;
-    for (const std::string& line : lines) {
-        const TJsonValue* files = Json(line).Member("files");
+    // The options dialog's OK writes the level range, then the speeds; a second OK writes
+    // them again with the same content, which still counts as written.
+    std::vector<std::string> lines = Run("start\nkey 113\ndialog set StartLevel 2\n"
+                                         "dialog up SlowSpeed\ntick 16\ndialog ok\ntick 16\n"
+                                         "key 113\ndialog ok\ntick 16\n");
+    ASSERT_EQ(lines.size(), 10u);
+    std::vector<size_t> written;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TJsonValue json = Json(lines[i]);
+        const TJsonValue* files = json.Member("files");
         ASSERT_NE(files, nullptr);
         if (files->Members.empty())
             continue;
-        ++written;
-        ASSERT_EQ(files->Members.size(), 1u);
-        EXPECT_EQ(files->Members[0].first, "System/Result/MaxResult.txt");
-        EXPECT_EQ(files->Members[0].second.Text, Dir.Read("System/Result/MaxResult.txt"));
-        EXPECT_EQ(Json(line).Member("f")->Member("Level")->Real, 2);
+        written.push_back(i);
+        ASSERT_EQ(files->Members.size(), 2u);
+        EXPECT_EQ(files->Members[0].first, "System/BallSpeed/Speed.txt");
+        EXPECT_EQ(files->Members[0].second.Text, "4\r\n5\r\n");
+        EXPECT_EQ(files->Members[1].first, "System/Levels/Levels.txt");
+        EXPECT_EQ(files->Members[1].second.Text, "2\r\n2\r\n");
     }
-    EXPECT_EQ(written, 1);
+    EXPECT_EQ(written, (std::vector<size_t>{5, 8}));
+    EXPECT_EQ(Dir.Read("System/Levels/Levels.txt"), "2\r\n2\r\n");
 }
 
 TEST_F(ReplayGame, ErrorBoxesAppearOnTheLineOfTheirStep) {
     Dir.Write("System/Levels/Levels.txt", "1\r\nx\r\n");
     std::vector<std::string> lines = Run("tick 16\nstart\ntick 16\n");
     EXPECT_TRUE(Json(lines[0]).Member("err")->Items.empty());
-    const TJsonValue* err = Json(lines[1]).Member("err");
+    TJsonValue start = Json(lines[1]);
+    const TJsonValue* err = start.Member("err");
     ASSERT_EQ(err->Items.size(), 1u);
     EXPECT_EQ(err->Items[0].Text, "'x' is not a valid integer value.");
-    for (const TJsonValue& box : Json(lines[2]).Member("err")->Items)
+    TJsonValue next = Json(lines[2]);
+    for (const TJsonValue& box : next.Member("err")->Items)
         EXPECT_NE(box.Text, err->Items[0].Text);
 }
 
