@@ -170,6 +170,23 @@ cp "$SHOT" "$E2E_TMP/level3.png"
 panel_down "$E2E_TMP/level3.png" && fail "the game-over panel is still down"
 e2e_log "the next game starts at level 3"
 
+# Paused with Alt no tick runs, yet the dialog shows, answers typing and goes on Cancel.
+key alt
+sleep 0.3
+key F2
+wait_until 10 "options dialog over the paused game" dialog_shown "$SHOT"
+shot "$E2E_TMP/paused-open.png"
+key x y z
+sleep 0.3
+shot "$E2E_TMP/paused-typed.png"
+typed=$(compare -metric AE "$E2E_TMP/paused-open.png" "$E2E_TMP/paused-typed.png" null: 2>&1)
+[ "${typed%% *}" != 0 ] || fail "typing over the paused game does not show"
+click $((208 + 44)) $((184 + 9))
+wait_until 10 "dialog gone after Cancel while paused" dialog_gone "$SHOT"
+key alt
+file_is "$GAME/System/Levels/Levels.txt" '3\r\n3\r\n' || fail "Cancel changed Levels.txt"
+e2e_log "the dialog works over the paused game"
+
 key Escape
 wait_exit 5 || fail "still running ${GAME_EXIT_MS} ms after Esc"
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after Esc"
