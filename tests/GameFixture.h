@@ -36,12 +36,14 @@ protected:
     TGameForm& G() { return Run->Game(); }
     void Key(int vk) { Run->Key(vk); }
     void Tick(int n = 1, int lag = 16) { Run->Ticks(n, lag); }
-    // From the start logo to "ready to serve": Space, then ticks until the logo has gone.
+    // From the start logo to "ready to serve": Space, ticks until the logo has gone, then the
+    // Space that only sets LogoLeaving again, so the next Space serves.
     void ToReadyToServe() {
         Key(32);
         for (int i = 0; i < 400 && !G().Playing; ++i)
             Tick();
         ASSERT_TRUE(G().Playing);
+        Key(32);
     }
     // Serves and returns the ball.
     TBall& Serve() {

@@ -95,8 +95,12 @@ std::string BuiltGameDir() {
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0)
         return ".";
-    std::string path(buffer, size_t(n));
-    return path.substr(0, path.rfind('/'));
+    // Test programs sit in the build folder, with the game folder beside them.
+    std::string folder = std::string(buffer, size_t(n));
+    folder = folder.substr(0, folder.rfind('/'));
+    if (std::filesystem::exists(folder + "/bouncero/Pictures"))
+        return folder + "/bouncero";
+    return folder;
 }
 
 TTempDir::TTempDir() {

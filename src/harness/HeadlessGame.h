@@ -50,7 +50,7 @@ private:
 };
 
 // The folder of the built game (its Pictures and shipped System), from the environment
-// variable BOUNCERO_GAME_DIR or the folder the program runs from.
+// variable BOUNCERO_GAME_DIR, else the game folder beside the running program, else its own.
 std::string BuiltGameDir();
 
 // A temporary folder, removed with everything in it when the object goes.

@@ -1,6 +1,6 @@
 // Whole-file reads, text lines, and the atomic write that never leaves a file half written.
-#include "engine/Errors.h"
 #include "engine/FileSystem.h"
+#include "engine/Errors.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 TEST(TextReader, LinesEndAtLfOrCrLfAndPastTheEndAreEmpty) {
     TTextReader reader(Bytes("12\r\n 7\nlast"));
@@ -60,8 +62,7 @@ TEST_F(AtomicWrite, FailuresReportTheRunTimeTextAndLeaveTheOldFileWhole) {
         {[&] { Files.ReadOnly.insert("System/Result/MaxResult.txt"); },
          "System/Result/MaxResult.txt", "File access denied"},
         {[&] { Files.DiskFull = true; }, "System/Result/MaxResult.txt", "Disk full"},
-        {[&] { Files.FailRename = true; }, "System/Result/MaxResult.txt",
-         "Disk read/write error"},
+        {[&] { Files.FailRename = true; }, "System/Result/MaxResult.txt", "Disk read/write error"},
         {[] {}, "System/Missing/MaxResult.txt", "Path not found"},
     };
     for (auto& c : cases) {

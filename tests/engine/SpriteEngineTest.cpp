@@ -56,8 +56,8 @@ TEST_F(EngineFixture, BoxesTruncateTowardZeroAndTouchingBoxesDoNotCollide) {
     EXPECT_EQ(a->Left(), 0);
     EXPECT_EQ(a->Top(), 0);
     EXPECT_EQ(a->Right(), 10);
-    Make("edge", 10, 0);      // shares the right edge only
-    Make("below", 0, 10);     // shares the bottom edge only
+    Make("edge", 10, 0);       // shares the right edge only
+    Make("below", 0, 10);      // shares the bottom edge only
     Make("overlap", 9.9, 9.9); // trunc gives 9: overlaps by one pixel
     EXPECT_EQ(a->CheckCollisions(), 1);
     EXPECT_EQ(Log, (std::vector<std::string>{"hit a>overlap"}));
@@ -197,8 +197,8 @@ TPictureCollectionItem Square(int w, int h, int x, int y, int n) {
 
 TEST(PixelTest, DecidedByOpaquePixelsOfTheDrawnFrames) {
     TSpriteEngine engine;
-    TPictureCollectionItem a = Square(10, 10, 0, 0, 3);   // opaque in its top-left corner
-    TPictureCollectionItem b = Square(10, 10, 7, 7, 3);   // opaque in its bottom-right corner
+    TPictureCollectionItem a = Square(10, 10, 0, 0, 3); // opaque in its top-left corner
+    TPictureCollectionItem b = Square(10, 10, 7, 7, 3); // opaque in its bottom-right corner
     TImageSprite sa(engine), sb(engine);
     sa.SetImage(a);
     sb.SetImage(b);

@@ -62,7 +62,7 @@ TEST_F(FlowTest, FromTheStartLogoToABallInPlay) {
     EXPECT_EQ(Phase(), (TPhase{true, false, true, true, false}));
     Key(32);
     EXPECT_EQ(Phase(), (TPhase{true, false, true, true, true})); // ball in play
-    Key(32); // nothing more
+    Key(32);                                                     // nothing more
     EXPECT_EQ(All<TBall>().size(), 1u);
 }
 
@@ -99,18 +99,18 @@ TEST_F(FlowTest, LifeLostAtLowEnergyThenSpaceBringsANewPaddle) {
     G().LifeEnergy = 121;
     LoseBall();
     EXPECT_EQ(G().LifeEnergy, 101);
-    EXPECT_EQ(Phase(), (TPhase{false, false, true, true, false})); // ready to serve again
+    EXPECT_EQ(Phase(), (TPhase{true, false, true, true, false})); // ready to serve again
     Serve();
     LoseBall();
     EXPECT_EQ(G().LifeEnergy, 81);
-    EXPECT_EQ(Phase(), (TPhase{false, false, false, false, false})); // life lost
+    EXPECT_EQ(Phase(), (TPhase{true, false, false, false, false})); // life lost
     EXPECT_FALSE(G().Player);
     EXPECT_EQ(G().Lives, 4);
     EXPECT_EQ(G().Ships(5)->Image->Name, "Empty_Ship");
     Tick();
     EXPECT_TRUE(Alive<TPlayer>().empty());
     Key(32);
-    EXPECT_EQ(Phase(), (TPhase{false, false, true, true, false}));
+    EXPECT_EQ(Phase(), (TPhase{true, false, true, true, false}));
     EXPECT_EQ(Alive<TPlayer>().size(), 1u);
 }
 
@@ -121,7 +121,10 @@ TEST_F(FlowTest, LastLifeEndsTheGameAndTheNextGameRestartsTheSameLevel) {
     G().Score = 500;
     G().BreakBlock(*G().BlockAt(3));
     const int32_t score = G().Score;
+    // The last ship left: the four others were lost before.
     G().Lives = 1;
+    for (int i = 2; i <= 5; ++i)
+        G().Ships(i)->Image = &G().DXBorderImage.Find("Empty_Ship");
     Serve();
     G().LifeEnergy = 100;
     LoseBall();
@@ -129,7 +132,7 @@ TEST_F(FlowTest, LastLifeEndsTheGameAndTheNextGameRestartsTheSameLevel) {
     EXPECT_EQ(G().Lives, 5);
     EXPECT_EQ(G().BlockCount, 0);
     EXPECT_EQ(G().BrokenCount, 0);
-    EXPECT_EQ(Phase(), (TPhase{false, true, false, false, false})); // game over
+    EXPECT_EQ(Phase(), (TPhase{true, true, false, false, false})); // game over
     Tick();
     EXPECT_TRUE(Alive<TBlock>().empty());
     ASSERT_EQ(Alive<TGameOver>().size(), 1u);
@@ -137,15 +140,15 @@ TEST_F(FlowTest, LastLifeEndsTheGameAndTheNextGameRestartsTheSameLevel) {
         Tick(); // the panel comes down and rests
     EXPECT_EQ(Alive<TGameOver>()[0]->Y, 0);
     Key(32);
-    EXPECT_EQ(Phase(), (TPhase{false, false, false, false, false})); // game over leaving
+    EXPECT_EQ(Phase(), (TPhase{true, false, false, false, false})); // game over leaving
     EXPECT_EQ(EmptyShips(), 5);
     for (int i = 0; i < 400 && !G().Playing; ++i)
         Tick();
-    EXPECT_EQ(Phase(), (TPhase{false, false, true, true, false}));
+    EXPECT_EQ(Phase(), (TPhase{true, false, true, true, false}));
     EXPECT_EQ(EmptyShips(), 0);
     EXPECT_EQ(G().BlockCount, 10); // the same level, all its blocks back
     EXPECT_EQ(G().Level, 1);
-    EXPECT_EQ(G().Score, score);
+    EXPECT_EQ(G().Score, score - 100); // the lost ball's penalty, nothing reset
     EXPECT_EQ(G().LifeEnergy, 1000);
     EXPECT_EQ(Alive<TPlayer>().size(), 1u);
     // The blocks-left count after the first break is the level's count minus one.
@@ -184,7 +187,7 @@ TEST_F(FlowTest, BombOnThePaddleCostsALifeAndTheBall) {
     EXPECT_EQ(G().LifeEnergy, -30);
     EXPECT_EQ(G().Lives, 4);
     EXPECT_FALSE(G().BallInPlay);
-    EXPECT_EQ(Phase(), (TPhase{false, false, false, false, false}));
+    EXPECT_EQ(Phase(), (TPhase{true, false, false, false, false}));
     Key(32);
     Tick();
     // The bar shows the negative energy at its full length in red.

@@ -120,9 +120,10 @@ TEST_F(GameFixture, ErrorInATickEndsItShowsOneBoxAndTheNextTickRuns) {
     EXPECT_EQ(Run->Platform.BoxCaptions.back(), "Bouncero");
     // The sprite that marked itself dead was swept even though the tick failed.
     EXPECT_FALSE(quitterRef);
-    failing->MarkDead();
+    failing->MarkDead(); // still moves once more in its turn, and is then swept
     Tick();
     EXPECT_EQ(Run->Platform.Presented, flips);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Something broke."});
     Tick();
     EXPECT_EQ(Run->Platform.Presented, flips + 1);
     EXPECT_TRUE(Boxes().empty());

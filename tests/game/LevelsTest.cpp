@@ -130,7 +130,7 @@ TEST_F(LevelsTest, BestScoreIsSavedOnlyWhenStrictlyBeatenBeforeTheNextMapIsRead)
     game.BlockCount = game.BrokenCount = 0;
     std::remove((Dir.Path() + "/System/Maps/Level1.txt").c_str()); // the next map is missing
     Boxes();
-    game.Level = 1;
+    game.Level = 0; // the level change goes to level 1, whose map is gone
     Run->Program->App.Guard([&] { game.NextLevel(); });
     EXPECT_EQ(Dir.Read("System/Result/MaxResult.txt"), "401\r\n");
     EXPECT_EQ(game.MaxResult, 401);

@@ -33,13 +33,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsTest,
     ::testing::Values(
         TSettingsCase{"LeadingBlank", " 12\r\n7\r\n", "1\r\n2\r\n", "0\r\n", {}, 12, 7, 1, 2, 0},
-        TSettingsCase{"TrailingBlank", "12 \r\n7\r\n", "1\r\n2\r\n", "0\r\n",
-                      {"'12 ' is not a valid integer value."}, 0, 0, 0, 0, 0},
-        TSettingsCase{"OneLine", "12\r\n", "1\r\n2\r\n", "0\r\n",
-                      {"'' is not a valid integer value."}, 12, 0, 0, 0, 0},
+        TSettingsCase{"TrailingBlank",
+                      "12 \r\n7\r\n",
+                      "1\r\n2\r\n",
+                      "0\r\n",
+                      {"'12 ' is not a valid integer value."},
+                      0,
+                      0,
+                      0,
+                      0,
+                      0},
+        TSettingsCase{"OneLine",
+                      "12\r\n",
+                      "1\r\n2\r\n",
+                      "0\r\n",
+                      {"'' is not a valid integer value."},
+                      12,
+                      0,
+                      0,
+                      0,
+                      0},
         TSettingsCase{"StartAboveEnd", "3\n5\n", "3\n1\n", "-5\n", {}, 3, 5, 3, 1, -5},
-        TSettingsCase{"EmptyRecord", "3\n5\n", "1\n2\n", "", {"'' is not a valid integer value."},
-                      3, 5, 1, 2, 0},
+        TSettingsCase{"EmptyRecord",
+                      "3\n5\n",
+                      "1\n2\n",
+                      "",
+                      {"'' is not a valid integer value."},
+                      3,
+                      5,
+                      1,
+                      2,
+                      0},
         TSettingsCase{"ExtraLines", "3\n5\nrubbish\n", "1\n2\n3\n", "9\nx\n", {}, 3, 5, 1, 2, 9},
         TSettingsCase{"Hexadecimal", "$A\n0x10\n", "1\n2\n", "0\n", {}, 10, 16, 1, 2, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -60,8 +84,7 @@ TEST_F(GameFixture, StartedFromAnotherFolderStopsAtTheFirstPicture) {
     TTempDir elsewhere;
     Run = std::make_unique<THeadlessGame>(Dir.Path(), elsewhere.Path());
     Run->Start();
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"Cannot open file Pictures/Player/Player1.bmp."});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Cannot open file Pictures/Player/Player1.bmp."});
     EXPECT_EQ(G().SlowSpeed, 3); // the settings come from the program's folder
     EXPECT_EQ(G().MaxResult, 0);
     // The program stays up: keys and ticks work on empty pictures, and Esc quits.

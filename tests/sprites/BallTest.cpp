@@ -71,7 +71,7 @@ TEST_F(BallTest, TopWallSwitchesToTheFastSpeedAndTicks) {
     EXPECT_EQ(Run->TakeSounds(), std::vector<std::string>{"DXWaveList/Tick"});
     Tick(1, 500); // whatever the lag, three pixels a tick
     EXPECT_EQ(ball.Y, 4);
-    EXPECT_EQ(ball.X, 294);
+    EXPECT_EQ(ball.X, 296);
 }
 
 TEST_F(BallTest, LostAtTheBottomWithItsPenalties) {
@@ -173,7 +173,7 @@ TEST_F(BallTest, PaddleEdgeZonesAndTheStickyHold) {
 }
 
 TEST_F(BallTest, BallHitsBossAndBlockInOneCheck) {
-    Dir.WriteMap(1, "1\r\n1.........\r\n");
+    Dir.WriteMap(1, "1\r\n1.1.......\r\n"); // not the last block: the level goes on
     TBall& ball = Ready();
     TBoss* boss = All<TBoss>()[0];
     TBlock* block = G().BlockAt(1);

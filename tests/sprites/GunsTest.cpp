@@ -103,7 +103,7 @@ TEST_F(GunsTest, GunThreeShotWearsABlockDownTickByTickAndFinishesTheLevel) {
     shot->SetImage(G().DXImageList.Find("Gun003"));
     shot->PixelTest = false;
     shot->X = block->X + 10;
-    shot->Y = block->Y + 20 + 12 * 3; // overlaps for several ticks on its way up
+    shot->Y = block->Y + 20 - 3; // overlaps the block for many ticks on its way up
     shot->DY = -1;
     std::vector<int> hits;
     for (int i = 0; i < 6 && G().Level == 1; ++i) {
@@ -158,8 +158,11 @@ TEST_F(GunsTest, PickupsByKindAndTheirCatch) {
         const char* Image;
         int Width;
         int16_t GunAfter;
-    } cases[] = {{0, "GT001", 36, 0}, {1, "GT001", 36, 1}, {2, "GT002", 40, 2},
-                 {3, "GT003", 40, 3}, {4, "GT004", 40, 4}};
+    } cases[] = {{0, "GT001", 36, 0},
+                 {1, "GT001", 36, 1},
+                 {2, "GT002", 40, 2},
+                 {3, "GT003", 40, 3},
+                 {4, "GT004", 40, 4}};
     for (const TCase& c : cases) {
         TPlayer& paddle = Ready();
         G().DropKind = c.DropKind;
