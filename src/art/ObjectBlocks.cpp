@@ -97,11 +97,11 @@ void Kind6(TPicture& p) {
     const Paint::TPointF c{CX, CY};
     const Paint::TPointF ring[8] = {{l, t}, {CX, t}, {r, t}, {r, CY},
                                     {r, b}, {CX, b}, {l, b}, {l, CY}};
-    const double light[8] = {0.45, 0.25, -0.05, -0.3, -0.45, -0.25, 0.05, 0.3};
+    const double light[8] = {0.55, 0.3, -0.1, -0.4, -0.6, -0.35, 0.05, 0.38};
     for (int i = 0; i < 8; ++i)
         Paint::FillPolygon(p, {c, ring[i], ring[(i + 1) % 8]}, Paint::Shade(face, light[i]));
-    for (int i = 0; i < 8; i += 2)
-        Paint::Line(p, CX, CY, ring[i].X, ring[i].Y, 0.6, RGB(235, 200, 255), 0.7);
+    for (int i = 0; i < 8; ++i)
+        Paint::Line(p, CX, CY, ring[i].X, ring[i].Y, 0.6, RGB(235, 200, 255), i % 2 ? 0.35 : 0.7);
     Paint::FillCircle(p, CX - 5, CY - 2.5, 1.2, RGB(255, 255, 255), 0.9);
 }
 

@@ -111,9 +111,9 @@ TPicture BigExplosion() {
 }
 
 TPicture SmallExplosion() {
-    static const TBlast Frames[6] = {{5, 0, 1.00, 4, 6, 10}, {8, 0, 0.95, 5, 8, 11},
-                                     {9, 0, 0.82, 6, 6, 11}, {9, 4, 0.66, 6, 4, 11},
-                                     {8, 5, 0.50, 6, 3, 11}, {6, 0, 0.32, 5, 0, 0}};
+    static const TBlast Frames[6] = {{7, 0, 1.00, 5, 8, 11},  {10, 0, 0.97, 6, 8, 12},
+                                     {11, 0, 0.86, 7, 8, 12}, {11, 5, 0.70, 7, 6, 12},
+                                     {11, 7, 0.52, 7, 4, 12}, {9, 0, 0.30, 6, 0, 0}};
     std::vector<TPicture> frames;
     for (int f = 0; f < 6; ++f)
         frames.push_back(BlastFrame(24, Frames[f], 0xE2u + uint32_t(f)));

@@ -49,12 +49,12 @@ TPicture AppleFrame(int spin) {
     Paint::ShadedSphere(p, cx - 2.2, cy, 8.2, RGB(120, 205, 50));
     Paint::ShadedSphere(p, cx + 2.2, cy, 8.2, RGB(120, 205, 50));
     Paint::ShadedSphere(p, cx, cy + 0.6, 8.6, RGB(125, 210, 55));
-    // The red blush faces the viewer on half the turn.
+    // The sunny blush faces the viewer on half the turn.
     double side = Cos32(spin) / 1024.0, front = Sin32(spin) / 1024.0;
     if (front > -0.3) {
         double alpha = 0.55 * (front + 0.3) / 1.3;
         Paint::FillEllipse(p, cx + side * 5, cy + 1, 4.2 - 1.8 * (side < 0 ? -side : side), 5.5,
-                           RGB(225, 50, 40), alpha);
+                           RGB(250, 225, 70), alpha);
     }
     // The dimple at the top and a glint.
     Paint::FillEllipse(p, cx, cy - 7.4, 2.6, 1.2, RGB(60, 110, 25), 0.8);
