@@ -1,0 +1,84 @@
+#!/bin/sh
+# Runs the benchmarks of a build: the frame tick on its fixed scenes, then start-up time and
+# memory of the game beside a bare SDL program on a private Xvfb screen. The figures come last,
+# one a line ("ratio busy_tick/sdl_software: 0.25").
+#
+#   scripts/run-bench.sh BUILD_DIR [RUNS]
+#
+# RUNS: start-ups of each program (default 5). Extra flags for the frame-tick program can be
+# given in BENCH_FLAGS (e.g. BENCH_FLAGS=--benchmark_repetitions=10).
+set -u
+
+if [ $# -lt 1 ] || [ ! -d "$1" ]; then
+    echo "usage: $0 BUILD_DIR [RUNS]" >&2
+    exit 2
+fi
+BUILD=$(cd "$1" && pwd)
+RUNS=${2:-5}
+GAME="$BUILD/bouncero"
+for program in "$BUILD/bench_frame_tick" "$BUILD/bench_startup" "$BUILD/bench_bare_window" \
+    "$GAME/bouncero"; do
+    if [ ! -x "$program" ]; then
+        echo "run-bench: $program is missing (build the release build first)" >&2
+        exit 1
+    fi
+done
+if [ ! -d "$GAME/Pictures" ]; then
+    echo "run-bench: $GAME/Pictures is missing (the pictures target writes it)" >&2
+    exit 1
+fi
+
+TMP=$(mktemp -d "${TMPDIR:-/tmp}/bouncero-bench.XXXXXX") || exit 1
+XVFB_PID=
+cleanup() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    rm -rf "$TMP"
+}
+trap cleanup EXIT
+trap 'exit 130' INT HUP TERM
+
+status=0
+
+echo "== frame tick =="
+# shellcheck disable=SC2086 # BENCH_FLAGS holds several flags
+BOUNCERO_GAME_DIR="$GAME" "$BUILD/bench_frame_tick" --benchmark_color=false ${BENCH_FLAGS:-} \
+    >"$TMP/tick.txt" 2>&1 || status=1
+grep -v -E '^(ratio|allocs|time|error) ' "$TMP/tick.txt"
+
+echo "== start-up and memory =="
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "error startup: Xvfb is needed (scripts/install-deps.sh installs it)" >"$TMP/startup.txt"
+    status=1
+else
+    # Xvfb picks a free display and writes its number; 800x600 so that the full-screen window
+    # covers the screen exactly.
+    unset WAYLAND_DISPLAY
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset \
+        3>"$TMP/display" >"$TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    number=
+    tries=0
+    while [ -z "$number" ] && [ $tries -lt 200 ]; do
+        number=$(head -n 1 "$TMP/display" 2>/dev/null)
+        [ -n "$number" ] || sleep 0.05
+        tries=$((tries + 1))
+    done
+    if [ -z "$number" ]; then
+        echo "error startup: Xvfb did not start: $(cat "$TMP/xvfb.log")" >"$TMP/startup.txt"
+        status=1
+    else
+        # The game runs from a copy of its folder, so that nothing it writes lands in the build.
+        cp -R "$GAME" "$TMP/game"
+        DISPLAY=":$number" "$BUILD/bench_startup" "$TMP/game" "$BUILD/bench_bare_window" \
+            "$RUNS" 1000 >"$TMP/startup.txt" 2>&1 || status=1
+    fi
+fi
+grep -v -E '^(time|memory|delta|delta_like_game|error) ' "$TMP/startup.txt"
+
+echo "== figures =="
+grep -h -E '^(ratio|allocs|time|memory|delta|delta_like_game|error) ' "$TMP/tick.txt" \
+    "$TMP/startup.txt"
+exit $status
