@@ -61,6 +61,32 @@ void KeyCap(TPicture& p, int x, int y, int w, const std::string& legend);
 void DrawScaled(TPicture& p, int x, int y, int w, int h, const TPicture& src, int sx, int sy,
                 int sw, int sh, bool transparent, TRGB key);
 
+// A picture of the game found by item name or file path: its first frame and its key.
+struct TIcon {
+    const TPicture* Picture = nullptr;
+    int FrameWidth = 0, FrameHeight = 0;
+    bool Transparent = true;
+    TRGB Key = 0;
+};
+
+// The game objects' pictures, drawn once, for the panels to show small.
+class TObjectPictures {
+public:
+    TObjectPictures();
+    // A built-in item of the objects' lists; empty when there is none.
+    TIcon Item(const std::string& name) const;
+    // A file picture cut into frames frames in a row, with its transparent colour.
+    TIcon File(const std::string& path, int frames, TRGB key) const;
+
+private:
+    std::vector<TArtImage> FImages, FBonus;
+    std::vector<TArtFile> FFiles;
+};
+
+// Draws the icon's first frame fitted into the box, keeping its proportions; a plain bevelled
+// shape in the fallback colour stands in when the picture is missing.
+void DrawIcon(TPicture& p, int x, int y, int w, int h, const TIcon& icon, TRGB fallback);
+
 // The panel pictures, each with its transparent colour already applied.
 TPicture InfoPanel();
 TPicture StartLogo();

@@ -1,5 +1,6 @@
 // What the panel pictures share: bevelled titles, the gunmetal plate, stars, key caps and the
 // scaled drawing of other pictures.
+#include "art/Art.h"
 #include "art/FrameParts.h"
 #include "art/Paint.h"
 
@@ -171,6 +172,42 @@ void DrawScaled(TPicture& p, int x, int y, int w, int h, const TPicture& src, in
                 RGB(uint8_t(r / shown + 0.5), uint8_t(g / shown + 0.5), uint8_t(b / shown + 0.5));
             Blend(p, x + tx, y + ty, c, shown / area);
         }
+}
+
+TObjectPictures::TObjectPictures()
+    : FImages(Art::ObjectImages("DXImageList")), FBonus(Art::ObjectImages("DXBonusImage")),
+      FFiles(Art::ObjectFiles()) {}
+
+TIcon TObjectPictures::Item(const std::string& name) const {
+    for (const auto* list : {&FImages, &FBonus})
+        for (const TArtImage& item : *list)
+            if (item.Name == name)
+                return {&item.Picture, item.PatternWidth, item.PatternHeight, item.Transparent,
+                        item.TransparentColor};
+    return {};
+}
+
+TIcon TObjectPictures::File(const std::string& path, int frames, TRGB key) const {
+    for (const TArtFile& file : FFiles)
+        if (file.Path == path)
+            return {&file.Picture, file.Picture.Width / frames, file.Picture.Height, true, key};
+    return {};
+}
+
+void DrawIcon(TPicture& p, int x, int y, int w, int h, const TIcon& icon, TRGB fallback) {
+    if (!icon.Picture || icon.Picture->Empty()) {
+        BevelRoundRect(p, x, y, w, h, std::min(w, h) / 3, fallback, 1);
+        return;
+    }
+    const int fw = icon.FrameWidth > 0 ? icon.FrameWidth : icon.Picture->Width;
+    const int fh = icon.FrameHeight > 0 ? icon.FrameHeight : icon.Picture->Height;
+    int dw = w, dh = fh * w / fw;
+    if (dh > h) {
+        dh = h;
+        dw = fw * h / fh;
+    }
+    DrawScaled(p, x + (w - dw) / 2, y + (h - dh) / 2, dw, dh, *icon.Picture, 0, 0, fw, fh,
+               icon.Transparent, icon.Key);
 }
 
 } // namespace FrameArt

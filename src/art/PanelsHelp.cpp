@@ -17,60 +17,6 @@ constexpr TRGB Body = RGB(200, 214, 230);
 constexpr TRGB Note = RGB(140, 158, 180);
 constexpr TRGB Heading = RGB(110, 226, 255);
 
-// A picture of the game found by item name or file path, with the part that is its first frame.
-struct TIcon {
-    const TPicture* Picture = nullptr;
-    int FrameWidth = 0, FrameHeight = 0;
-    bool Transparent = true;
-    TRGB Key = 0;
-};
-
-// The object pictures, drawn once for the whole panel.
-class TObjectPictures {
-public:
-    TObjectPictures()
-        : FImages(Art::ObjectImages("DXImageList")), FBonus(Art::ObjectImages("DXBonusImage")),
-          FFiles(Art::ObjectFiles()) {}
-
-    TIcon Item(const std::string& name) const {
-        for (const auto* list : {&FImages, &FBonus})
-            for (const TArtImage& item : *list)
-                if (item.Name == name)
-                    return {&item.Picture, item.PatternWidth, item.PatternHeight, item.Transparent,
-                            item.TransparentColor};
-        return {};
-    }
-    // A file picture cut into frames frames in a row, with its transparent colour.
-    TIcon File(const std::string& path, int frames, TRGB key) const {
-        for (const TArtFile& file : FFiles)
-            if (file.Path == path)
-                return {&file.Picture, file.Picture.Width / frames, file.Picture.Height, true, key};
-        return {};
-    }
-
-private:
-    std::vector<TArtImage> FImages, FBonus;
-    std::vector<TArtFile> FFiles;
-};
-
-// Draws the icon's first frame fitted into the box, keeping its proportions; a plain rounded
-// shape in the fallback colour stands in when the picture is missing.
-void Icon(TPicture& p, int x, int y, int w, int h, const TIcon& icon, TRGB fallback) {
-    if (!icon.Picture || icon.Picture->Empty()) {
-        BevelRoundRect(p, x, y, w, h, std::min(w, h) / 3, fallback, 1);
-        return;
-    }
-    const int fw = icon.FrameWidth > 0 ? icon.FrameWidth : icon.Picture->Width;
-    const int fh = icon.FrameHeight > 0 ? icon.FrameHeight : icon.Picture->Height;
-    int dw = w, dh = fh * w / fw;
-    if (dh > h) {
-        dh = h;
-        dw = fw * h / fh;
-    }
-    DrawScaled(p, x + (w - dw) / 2, y + (h - dh) / 2, dw, dh, *icon.Picture, 0, 0, fw, fh,
-               icon.Transparent, icon.Key);
-}
-
 void Section(TPicture& p, int y, const std::string& title) {
     DrawTextShadowed(p, 22, y, title, 13, TFontStyle::Bold, Heading, RGB(4, 6, 10));
     const int end = 22 + TextWidth(title, 13, TFontStyle::Bold) + 8;
@@ -123,7 +69,7 @@ void Blocks(TPicture& p, int y, const TObjectPictures& objects) {
         const int x = 22 + col * 192, ry = y + 20 + 20 * row;
         TIcon icon = objects.File("Pictures/Block/Block" + std::to_string(kind) + ".bmp", 1,
                                   kind == 5 ? RGB(21, 23, 23) : RGB(1, 2, 2));
-        Icon(p, x, ry + 1, 40, 14, icon, fallback[kind - 1]);
+        DrawIcon(p, x, ry + 1, 40, 14, icon, fallback[kind - 1]);
         Words(p, x + 46, ry + 1, what[kind - 1]);
     }
 }
@@ -134,25 +80,27 @@ void Pickups(TPicture& p, int y, const TObjectPictures& objects) {
                            "Gun 4: twin shots"};
     for (int n = 1; n <= 4; ++n) {
         const int x = 22 + ((n - 1) % 2) * 192, ry = y + 20 + 20 * ((n - 1) / 2);
-        Icon(p, x, ry, 34, 17, objects.Item("GT00" + std::to_string(n)), RGB(60, 200, 120));
+        DrawIcon(p, x, ry, 34, 17, objects.Item("GT00" + std::to_string(n)), RGB(60, 200, 120));
         Words(p, x + 40, ry + 2, guns[n - 1]);
     }
     Words(p, 22, y + 62, "Hold Shift to fire: every shot uses GUN energy.", Note);
     const int fy = y + 82;
-    Icon(p, 22, fy, 26, 26, objects.Item("Cherry"), RGB(220, 30, 50));
+    DrawIcon(p, 22, fy, 26, 26, objects.Item("Cherry"), RGB(220, 30, 50));
     DrawText(p, 54, fy, "Cherry +200", 11, TFontStyle::Bold, Body);
     Words(p, 54, fy + 14, "LIFE up, long paddle", Note);
-    Icon(p, 214, fy, 26, 26, objects.Item("Apple"), RGB(90, 200, 60));
+    DrawIcon(p, 214, fy, 26, 26, objects.Item("Apple"), RGB(90, 200, 60));
     DrawText(p, 246, fy, "Apple +300", 11, TFontStyle::Bold, Body);
     Words(p, 246, fy + 14, "GUN up, sticky paddle", Note);
 }
 
 void Dangers(TPicture& p, int y, const TObjectPictures& objects) {
     Section(p, y, "DANGER");
-    Icon(p, 22, y + 20, 40, 30, objects.File("Pictures/Bomb/Bomb1.bmp", 1, 0), RGB(200, 60, 40));
+    DrawIcon(p, 22, y + 20, 40, 30, objects.File("Pictures/Bomb/Bomb1.bmp", 1, 0),
+             RGB(200, 60, 40));
     Words(p, 70, y + 21, "Bombs fall from red blocks and the boss.");
     Words(p, 70, y + 35, "One on the paddle costs a ship; shoot for 50.", Note);
-    Icon(p, 22, y + 56, 40, 26, objects.File("Pictures/Boss/Boss1.bmp", 6, 0), RGB(190, 30, 40));
+    DrawIcon(p, 22, y + 56, 40, 26, objects.File("Pictures/Boss/Boss1.bmp", 6, 0),
+             RGB(190, 30, 40));
     Words(p, 70, y + 56, "The boss saucer hunts your paddle.");
     Words(p, 70, y + 70, "Shoot it down, or hit it with the ball.", Note);
     Words(p, 22, y + 92, "A lost ball costs 100 points and 20 LIFE;", Body);

@@ -2,43 +2,45 @@
 #include "art/FrameParts.h"
 #include "art/Paint.h"
 
+#include <string>
+
 namespace FrameArt {
 
 namespace {
 
 using namespace Paint;
 
-// A small brick in the blocks' family colours, for the scene on the logo.
-void Brick(TPicture& p, int x, int y, TRGB face) {
-    BevelRoundRect(p, x, y, 40, 14, 4, face, 2);
-}
-
-// A tiny scene: a wall of bricks, a glowing ball on its way up, the paddle below.
+// A tiny scene: a wall of the game's own blocks, the ball on its way up, the paddle below.
 void Scene(TPicture& p, int x, int y) {
-    const TRGB faces[] = {RGB(54, 110, 230), RGB(60, 190, 90),   RGB(235, 160, 40),
-                          RGB(220, 60, 60),  RGB(150, 156, 168), RGB(150, 80, 220),
-                          RGB(230, 190, 50), RGB(240, 110, 170)};
+    const TObjectPictures objects;
+    const int kinds[] = {1, 2, 3, 4, 6, 7, 8, 2, 5, 1};
+    const TRGB fallback[] = {RGB(54, 110, 230), RGB(60, 190, 90),   RGB(235, 160, 40),
+                             RGB(220, 60, 60),  RGB(150, 156, 168), RGB(150, 80, 220),
+                             RGB(230, 190, 50), RGB(240, 110, 170), RGB(160, 210, 230)};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 7; ++col) {
             if ((row == 2 && (col == 1 || col == 4)) || (row == 1 && col == 3))
                 continue; // broken already
-            Brick(p, x + col * 44 + (row % 2) * 10, y + row * 18, faces[(row * 3 + col) % 8]);
+            const int kind = kinds[(row * 3 + col) % 10];
+            const TIcon block = objects.File("Pictures/Block/Block" + std::to_string(kind) + ".bmp",
+                                             1, kind == 5 ? RGB(21, 23, 23) : RGB(1, 2, 2));
+            DrawIcon(p, x + col * 44 + (row % 2) * 10, y + row * 18, 40, 14, block,
+                     fallback[kind - 1]);
         }
     // The ball's trail from the paddle up to the gap it broke.
     for (int k = 0; k < 7; ++k) {
         double t = k / 7.0;
-        Glow(p, x + 120 + 60 * t, y + 128 - 80 * t, 4 + 2 * t, CyanLight, 0.10 + 0.08 * t);
+        Glow(p, x + 150 + 34 * t, y + 124 - 74 * t, 4 + 2 * t, CyanLight, 0.10 + 0.08 * t);
     }
-    Glow(p, x + 184, y + 44, 16, CyanLight, 0.6);
-    ShadedSphere(p, x + 184, y + 44, 5.5, RGB(225, 245, 255));
-    // The paddle.
-    const double px = x + 82, py = y + 134;
-    Glow(p, px + 18, py + 12, 10, CyanLight, 0.6);
-    Glow(p, px + 58, py + 12, 10, CyanLight, 0.6);
-    FillRoundRect(p, px, py, 76, 14, 7, EdgeDark);
-    FillRoundRectGradient(p, px + 1, py + 1, 74, 12, 6, MetalShine, MetalMid);
-    FillRoundRect(p, px + 4, py + 2, 66, 3, 1.5, RGB(236, 242, 250));
-    FillRoundRect(p, px + 28, py + 6, 20, 4, 2, CyanLight);
+    Glow(p, x + 184, y + 44, 16, CyanLight, 0.5);
+    const TIcon ball = objects.File("Pictures/Ball/Ball1.bmp", 1, 0);
+    if (ball.Picture)
+        DrawIcon(p, x + 178, y + 38, 12, 12, ball, CyanLight);
+    else
+        ShadedSphere(p, x + 184, y + 44, 5.5, RGB(225, 245, 255));
+    // The paddle, its first frame.
+    const TIcon paddle = objects.File("Pictures/Player/Player1.bmp", 4, RGB(1, 2, 2));
+    DrawIcon(p, x + 74, y + 128, 96, 18, paddle, MetalLight);
 }
 
 TPicture Keyed(TPicture p, TRGB key) {
