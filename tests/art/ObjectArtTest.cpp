@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -431,36 +432,61 @@ TEST(BombArt, AnimatedBombsChangeFromFrameToFrame) {
     }
 }
 
-// The picture's brightness at each pixel relative to its own average brightness: what is
-// left of a picture for a player who cannot tell its hue.
-std::vector<double> BrightnessPattern(const TPicture& p) {
+// The brightness of each pixel: what is left of a picture for a player who cannot tell hue.
+std::vector<double> Brightness(const TPicture& p) {
     std::vector<double> v;
-    double sum = 0;
-    for (TRGB c : p.Pixels) {
-        double l = 0.3 * RedOf(c) + 0.59 * GreenOf(c) + 0.11 * BlueOf(c);
-        v.push_back(l);
-        sum += l;
-    }
-    for (double& l : v)
-        l /= sum / double(v.size());
+    for (TRGB c : p.Pixels)
+        v.push_back(0.3 * RedOf(c) + 0.59 * GreenOf(c) + 0.11 * BlueOf(c));
     return v;
 }
 
+// Each value's rank among the others (ties share their average rank).
+std::vector<double> Ranks(const std::vector<double>& v) {
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&v](size_t a, size_t b) { return v[a] < v[b]; });
+    std::vector<double> rank(v.size());
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j < order.size() && v[order[j]] == v[order[i]])
+            ++j;
+        for (size_t k = i; k < j; ++k)
+            rank[order[k]] = (double(i) + double(j) - 1) / 2;
+        i = j;
+    }
+    return rank;
+}
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ma += a[i];
+        mb += b[i];
+    }
+    ma /= double(a.size());
+    mb /= double(b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - ma) * (b[i] - mb);
+        aa += (a[i] - ma) * (a[i] - ma);
+        bb += (b[i] - mb) * (b[i] - mb);
+    }
+    return ab / std::sqrt(aa * bb);
+}
+
 TEST(BlockArt, EveryKindDiffersByPatternNotOnlyColour) {
-    std::vector<std::vector<double>> patterns;
-    auto files = Files();
+    // The same brick in another colour keeps the order of its pixels from dark to light
+    // (a rank correlation of almost 1); a kind with its own pattern or icon does not.
+    std::vector<std::vector<double>> ranks;
     for (int kind = 1; kind <= 10; ++kind)
-        patterns.push_back(
-            BrightnessPattern(files["Pictures/Block/Block" + std::to_string(kind) + ".bmp"]));
-    for (size_t a = 0; a < patterns.size(); ++a)
-        for (size_t b = a + 1; b < patterns.size(); ++b) {
-            ASSERT_EQ(patterns[a].size(), patterns[b].size());
-            double diff = 0;
-            for (size_t i = 0; i < patterns[a].size(); ++i)
-                diff += std::fabs(patterns[a][i] - patterns[b][i]);
-            diff /= double(patterns[a].size());
-            EXPECT_GT(diff, 0.08) << "Block" << a + 1 << " and Block" << b + 1
-                                  << " differ only in colour";
+        ranks.push_back(
+            Ranks(Brightness(FileNamed("Pictures/Block/Block" + std::to_string(kind) + ".bmp"))));
+    for (size_t a = 0; a < ranks.size(); ++a)
+        for (size_t b = a + 1; b < ranks.size(); ++b) {
+            ASSERT_EQ(ranks[a].size(), ranks[b].size());
+            EXPECT_LT(Correlation(ranks[a], ranks[b]), 0.97)
+                << "Block" << a + 1 << " and Block" << b + 1 << " differ only in colour";
         }
 }
 
