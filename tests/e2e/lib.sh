@@ -56,6 +56,7 @@ e2e_setup() {
         exit 1
     fi
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/bouncero-e2e.XXXXXX") || exit 1
+    SHOT="$E2E_TMP/now.png"
     trap e2e_cleanup EXIT
     trap 'exit 130' INT HUP TERM
     start_xvfb
@@ -133,6 +134,13 @@ wait_presented() {
 # shot FILE.png: a screenshot of the whole screen.
 shot() { import -display "$DISPLAY" -window root "$1"; }
 
+# keep_shot FILE NAME: copies a screenshot into the output folder (E2E_OUT, by default
+# bouncero-e2e-shots in the temporary folder), where it stays after the test, and says where.
+keep_shot() {
+    out=${E2E_OUT:-${TMPDIR:-/tmp}/bouncero-e2e-shots}
+    mkdir -p "$out" && cp "$1" "$out/$2" && e2e_log "screenshot kept: $out/$2"
+}
+
 # all_black FILE: true when no pixel of the picture has any colour.
 all_black() { [ "$(convert "$1" -format '%[max]' info: 2>/dev/null)" = 0 ]; }
 
@@ -141,6 +149,87 @@ pixel() {
     convert "$1" -format \
         "%[fx:round(255*p{$2,$3}.r)] %[fx:round(255*p{$2,$3}.g)] %[fx:round(255*p{$2,$3}.b)]" \
         info:
+}
+
+# pixels FILE X Y [X Y ...]: prints the colours of several pixels, one "R G B" line each, read
+# with a single run of ImageMagick.
+pixels() {
+    file=$1
+    shift
+    format=
+    while [ $# -ge 2 ]; do
+        format="$format%[fx:round(255*p{$1,$2}.r)] %[fx:round(255*p{$1,$2}.g)] %[fx:round(255*p{$1,$2}.b)]\n"
+        shift 2
+    done
+    convert "$file" -format "$format" info:
+}
+
+# lit_count FILE X Y W H: prints how many pixels of the rectangle have any colour (not black).
+lit_count() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -separate -evaluate-sequence Max -threshold 0 \
+        -format '%[fx:round(mean*w*h)]\n' info:
+}
+
+# all_lit FILE X Y W H: true when no pixel of the rectangle is black.
+all_lit() { [ "$(lit_count "$@")" -eq $(($4 * $5)) ]; }
+# none_lit FILE X Y W H: true when every pixel of the rectangle is black.
+none_lit() { [ "$(lit_count "$@")" -eq 0 ]; }
+
+# changed_count FILE1 FILE2 [X Y W H]: prints how many pixels differ between two screenshots,
+# in the whole picture or in the rectangle given.
+changed_count() {
+    if [ $# -ge 6 ]; then
+        convert "$1" -crop "$5x$6+$3+$4" +repage "$E2E_TMP/changed-a.png" &&
+            convert "$2" -crop "$5x$6+$3+$4" +repage "$E2E_TMP/changed-b.png" &&
+            set -- "$E2E_TMP/changed-a.png" "$E2E_TMP/changed-b.png"
+    fi
+    n=$(compare -metric AE "$1" "$2" null: 2>&1)
+    echo "${n%% *}"
+}
+
+# picture_match SHOT PICTURE X Y: prints the per cent of the picture's pixels that the
+# screenshot shows with the picture's top-left corner at X, Y. Pixels of the picture's
+# transparent colour (the colour of its top-left pixel) are left out; colours may differ
+# a little (the 16-bit frames). The picture must lie within the screen there.
+picture_match() {
+    size=$(identify -format '%w %h' "$2") || return 1
+    w=${size% *}
+    h=${size#* }
+    key=$(convert "$2" -format '%[pixel:p{0,0}]' info:)
+    # The screen's rectangle, and the picture with its transparent pixels taken from that
+    # rectangle: they then differ only where the visible pixels do.
+    convert "$1" -crop "${w}x${h}+$3+$4" +repage "$E2E_TMP/match-screen.png" || return 1
+    convert "$2" -alpha off -fill white +opaque "$key" -fill black -opaque "$key" \
+        "$E2E_TMP/match-mask.png" || return 1
+    convert "$E2E_TMP/match-screen.png" "$2" "$E2E_TMP/match-mask.png" -composite \
+        "$E2E_TMP/match-want.png" || return 1
+    visible=$(convert "$E2E_TMP/match-mask.png" -format '%[fx:round(mean*w*h)]' info:)
+    [ "$visible" -gt 0 ] || return 1
+    differ=$(compare -metric AE -fuzz 6% "$E2E_TMP/match-want.png" "$E2E_TMP/match-screen.png" \
+        null: 2>&1)
+    echo $((100 - ${differ%% *} * 100 / visible))
+}
+
+# shows_picture SHOT PICTURE X Y [PERCENT]: true when at least PERCENT (default 90) per cent
+# of the picture's visible pixels are on the screen at X, Y.
+shows_picture() {
+    got=$(picture_match "$1" "$2" "$3" "$4") || return 1
+    [ "$got" -ge "${5:-90}" ]
+}
+
+# wait_until SECONDS WHAT COMMAND...: takes screenshots into $SHOT until the command succeeds
+# (it may look at $SHOT); fails the test when the time is up or the program ends.
+wait_until() {
+    limit=$1
+    what=$2
+    shift 2
+    deadline=$(($(now_ms) + limit * 1000))
+    while :; do
+        shot "$SHOT" && "$@" && return 0
+        game_running || fail "the program ended while waiting for $what"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no $what after $limit s"
+        sleep 0.1
+    done
 }
 
 # near R G B R2 G2 B2 [TOL]: true when each channel differs by at most TOL (default 8): the
@@ -162,6 +251,13 @@ key() { xdotool key --window "$GAME_WIN" "$@"; }
 # keydown NAME / keyup NAME: holds a key down and lets it go.
 keydown() { xdotool keydown --window "$GAME_WIN" "$@"; }
 keyup() { xdotool keyup --window "$GAME_WIN" "$@"; }
+
+# error_box_count [CAPTION]: prints how many error boxes (captioned "Bouncero" unless told)
+# are up.
+error_box_count() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v name="\"${1:-Bouncero}\":" '$2 == name { n++ } END { print n + 0 }'
+}
 
 # error_box [CAPTION]: prints the window id of an error box (captioned "Bouncero" unless told),
 # nothing when there is none.
