@@ -13,6 +13,7 @@
 #include "sprites/Laser.h"
 #include "sprites/Player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -22,7 +23,6 @@
 #include <limits>
 #include <sstream>
 #include <sys/stat.h>
-#include <unordered_map>
 
 EReplayError::EReplayError(int line, const std::string& message)
     : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
@@ -543,27 +543,33 @@ void TReplayDump::AppendFields(std::string& out) {
 void TReplayDump::AppendSprites(std::string& out) {
     TGameForm& game = FGame.Game();
     const TSpriteEngine& engine = game.DXSpriteEngine;
-    // Each sprite's place in "s" (-1 for frame pieces) and in the draw list.
-    struct TPlace {
-        int Listed = -1;
-        int Drawn = -1;
-    };
-    std::unordered_map<const TSprite*, TPlace> places;
-    places.reserve(size_t(engine.Count()) * 2);
-    std::vector<const TSprite*> listed;
+    // The listed sprites (all but the frame pieces), their places in the draw list, and a table
+    // sorted by address to find a sprite's place in "s"; kept between lines to spare allocations.
+    std::vector<const TSprite*>& listed = FListed;
+    listed.clear();
     int borders = 0;
     for (int i = 0; i < engine.Count(); ++i) {
         const TSprite* sprite = engine.Items(i);
-        if (std::strcmp(sprite->ClassName(), "TBorder") == 0) {
+        if (std::strcmp(sprite->ClassName(), "TBorder") == 0)
             ++borders;
-            places[sprite];
-        } else {
-            places[sprite].Listed = int(listed.size());
+        else
             listed.push_back(sprite);
-        }
     }
-    for (int i = 0; i < engine.DrawCount(); ++i)
-        places[engine.DrawItems(i)].Drawn = i;
+    FByAddress.clear();
+    for (size_t i = 0; i < listed.size(); ++i)
+        FByAddress.emplace_back(listed[i], int(i));
+    std::sort(FByAddress.begin(), FByAddress.end());
+    auto placeOf = [&](const TSprite* sprite) {
+        auto found =
+            std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(sprite, -1));
+        return found != FByAddress.end() && found->first == sprite ? found->second : -1;
+    };
+    FDrawn.assign(listed.size(), -1);
+    for (int i = 0; i < engine.DrawCount(); ++i) {
+        int place = placeOf(engine.DrawItems(i));
+        if (place >= 0)
+            FDrawn[size_t(place)] = i;
+    }
 
     out += '[';
     for (size_t i = 0; i < listed.size(); ++i) {
@@ -613,7 +619,7 @@ void TReplayDump::AppendSprites(std::string& out) {
                 break;
             }
         out += "},";
-        AppendJsonInt(out, places[&s].Drawn);
+        AppendJsonInt(out, FDrawn[i]);
         out += ']';
     }
     out += "],\"nborder\":";
@@ -621,11 +627,11 @@ void TReplayDump::AppendSprites(std::string& out) {
 
     // The game's references, as places in "s".
     auto ref = [&](const TSprite* sprite) {
-        auto found = sprite ? places.find(sprite) : places.end();
-        if (found == places.end() || found->second.Listed < 0)
+        int place = sprite ? placeOf(sprite) : -1;
+        if (place < 0)
             out += "null";
         else
-            AppendJsonInt(out, found->second.Listed);
+            AppendJsonInt(out, place);
     };
     out += ",\"refs\":{\"Player\":";
     ref(game.Player.Get());

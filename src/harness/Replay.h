@@ -91,6 +91,9 @@ private:
     THeadlessGame& FGame;
     std::string FExeDir;
     std::vector<TFileStamp> FStamps;
+    std::vector<const TSprite*> FListed;
+    std::vector<std::pair<const TSprite*, int>> FByAddress;
+    std::vector<int> FDrawn;
     TFileStamp Stamp(size_t file) const;
     void AppendFields(std::string& out);
     void AppendSprites(std::string& out);
