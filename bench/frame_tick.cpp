@@ -322,6 +322,7 @@ public:
             BuildBusy();
         Save();
         Baseline = std::make_unique<TSdlBaseline>(Game());
+        CompareBaseline();
         Rehearse();
     }
 
@@ -406,6 +407,9 @@ public:
     // What one cycle did when rehearsed: the ball's bounces, and the movers that moved.
     int Bounces = 0;
     int Moved = 0;
+    // Pixels where SDL's software renderer and plain blits drew otherwise than the engine.
+    int SoftwareDiffers = 0;
+    int BlitDiffers = 0;
 
 private:
     TTempDir FDir;
@@ -520,6 +524,30 @@ private:
         Restore();
     }
 
+    // Draws the scene as it stands with the engine and with both SDL yardsticks, and counts
+    // the pixels where they differ.
+    void CompareBaseline() {
+        TGameForm& g = Game();
+        g.DXDraw.Fill(0);
+        g.DXSpriteEngine.DrawAll();
+        const TSurface& mine = g.DXDraw.Surface;
+        auto differing = [&] {
+            const SDL_Surface& t = Baseline->Target();
+            int count = 0;
+            for (int y = 0; y < mine.Height; ++y) {
+                auto* row = reinterpret_cast<const uint16_t*>(
+                    static_cast<const uint8_t*>(t.pixels) + size_t(y) * size_t(t.pitch));
+                for (int x = 0; x < mine.Width; ++x)
+                    count += row[x] != mine.Row(y)[x];
+            }
+            return count;
+        };
+        Baseline->Render();
+        SoftwareDiffers = differing();
+        Baseline->Blit();
+        BlitDiffers = differing();
+    }
+
     void Save() {
         TGameForm& g = Game();
         FSprites.clear();
@@ -586,6 +614,8 @@ template <class F> void OnScene(benchmark::State& state, TSceneKind kind, F&& bo
     state.counters["draws"] = scene->Baseline->Draws();
     state.counters["moving"] = scene->Moved;
     state.counters["bounces"] = scene->Bounces;
+    state.counters["sdl_differs"] = scene->SoftwareDiffers;
+    state.counters["blit_differs"] = scene->BlitDiffers;
 }
 
 // ---------------------------------------------------------------------------------------------
