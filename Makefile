@@ -20,7 +20,7 @@ play: all
 # Tests build once, under AddressSanitizer and UndefinedBehaviorSanitizer, and run there:
 # unit and behaviour tests, replays, then the end-to-end tests of the real program under Xvfb.
 test: deps
-	@test -f $(TESTBUILD)/CMakeCache.txt || cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DBOUNCERO_SANITIZE=ON -DBOUNCERO_BENCH=OFF
+	@test -f $(TESTBUILD)/CMakeCache.txt || cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOUNCERO_SANITIZE=ON -DBOUNCERO_BENCH=OFF
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 	cd $(TESTBUILD) && ctest --output-on-failure -L e2e

@@ -7,7 +7,7 @@
 
 TDXDraw::TDXDraw(TPlatform& platform, int width, int height)
     : Width(width), Height(height), Surface(width, height), FPlatform(platform), FCanvas(Surface),
-      FLastFrame(width, height), FPresented(width, height) {}
+      FPresented(width, height) {}
 
 void TDXDraw::Initialize() {
     if (FInitialized)
@@ -35,21 +35,28 @@ void TDXDraw::Finalize() {
     FInitialized = false;
 }
 
+bool TDXDraw::OverlayShown() const {
+    for (const TOverlay& overlay : Overlays)
+        if (overlay.Shown && overlay.Shown())
+            return true;
+    return false;
+}
+
 void TDXDraw::Flip() {
     ++FFlips;
-    if (Overlays.empty()) {
-        FPlatform.Present(Surface);
-        return;
-    }
-    FLastFrame.Pixels = Surface.Pixels;
     Repaint();
 }
 
 void TDXDraw::Repaint() {
-    if (FFlips == 0)
-        FLastFrame.Pixels = Surface.Pixels;
-    std::copy(FLastFrame.Pixels.begin(), FLastFrame.Pixels.end(), FPresented.Pixels.begin());
-    for (auto& overlay : Overlays)
-        overlay(FPresented);
+    // Nothing writes the back buffer between a flip and the next tick's clear, so it still
+    // holds the last frame here.
+    if (!OverlayShown()) {
+        FPlatform.Present(Surface);
+        return;
+    }
+    std::copy(Surface.Pixels.begin(), Surface.Pixels.end(), FPresented.Pixels.begin());
+    for (TOverlay& overlay : Overlays)
+        if (overlay.Shown && overlay.Shown())
+            overlay.Paint(FPresented);
     FPlatform.Present(FPresented);
 }

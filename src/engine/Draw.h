@@ -55,15 +55,20 @@ public:
     // Presents the last flipped frame again with the overlays (when an overlay changed while
     // no tick runs, e.g. a dialog over a paused game).
     void Repaint();
-    // Pictures drawn over each presented frame without touching the back buffer (dialogs).
-    std::vector<std::function<void(TSurface&)>> Overlays;
+    // Pictures drawn over each presented frame without touching the back buffer (dialogs):
+    // while none is shown the back buffer is presented as it is, with no copy.
+    struct TOverlay {
+        std::function<bool()> Shown;
+        std::function<void(TSurface&)> Paint;
+    };
+    std::vector<TOverlay> Overlays;
     int FlipCount() const { return FFlips; }
 
 private:
     TPlatform& FPlatform;
     TCanvas FCanvas;
-    TSurface FLastFrame;
     TSurface FPresented;
+    bool OverlayShown() const;
     bool FInitialized = false;
     bool FFinalizing = false;
     int FFlips = 0;

@@ -19,10 +19,15 @@ TControlForm::TControlForm(TGameForm& game)
     EndLevel.SetText("1");
     // Drawn over every presented frame while open; the game keeps running beneath.
     std::weak_ptr<TControlForm*> self = FSelf;
-    FGame.DXDraw.Overlays.push_back([self](TSurface& frame) {
-        if (std::shared_ptr<TControlForm*> form = self.lock(); form && *form && (*form)->FOpen)
-            (*form)->Paint(frame);
-    });
+    FGame.DXDraw.Overlays.push_back({[self] {
+                                         std::shared_ptr<TControlForm*> form = self.lock();
+                                         return form && *form && (*form)->FOpen;
+                                     },
+                                     [self](TSurface& frame) {
+                                         if (std::shared_ptr<TControlForm*> form = self.lock();
+                                             form && *form)
+                                             (*form)->Paint(frame);
+                                     }});
 }
 
 TControlForm::~TControlForm() {

@@ -33,6 +33,13 @@ int ButtonOf(Uint8 sdlButton) {
     }
 }
 
+// True when the machine has a graphics device an accelerated renderer could drive.
+bool HasGraphicsDevice() {
+    if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER); driver && *driver)
+        return true; // the user chose a renderer: let SDL honour it
+    return ::access("/dev/dri", F_OK) == 0 || ::access("/dev/nvidia0", F_OK) == 0;
+}
+
 // True when the renderer draws through an OpenGL that is itself a software rasteriser (as on
 // a virtual display or without graphics drivers): SDL's own software renderer then does the
 // same job for a tenth of the processor time.
@@ -173,7 +180,10 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
         throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
     bool vsync = DisplayRunsAtFrameRate();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    FRenderer = SDL_CreateRenderer(FWindow, -1, flags);
+    // Without a graphics device node an accelerated renderer can only be a software OpenGL,
+    // whose libraries alone cost tens of megabytes and a third of a second: skip the probe.
+    if (HasGraphicsDevice())
+        FRenderer = SDL_CreateRenderer(FWindow, -1, flags);
     if (FRenderer && DrawsWithSoftwareGl(FRenderer)) {
         SDL_DestroyRenderer(FRenderer);
         FRenderer = nullptr;
