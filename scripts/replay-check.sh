@@ -59,6 +59,10 @@ for name in "$@"; do
     fi
     if ! (cd "$folder" && "$replay" $mode "$replays/$name.expected" "$script" $every); then
         status=1
+        if [ "$mode" = --check ]; then
+            echo "  (if the game is meant to play differently now, store the new dump with" \
+                "scripts/replay-rebless.sh $game $name)"
+        fi
     fi
 done
 exit $status
