@@ -32,15 +32,38 @@ void TSprite::MarkDead() {
     Engine.FDeadList.push_back(this);
 }
 
+void TSprite::SetStill() {
+    if (FStill)
+        return;
+    FStill = true;
+    auto& movers = Engine.FMovers;
+    auto at = std::find(movers.begin(), movers.end(), this);
+    if (at != movers.end())
+        movers.erase(at);
+    Engine.FStillList.push_back(this);
+    Engine.FGridDirty = true;
+}
+
 int TSprite::CheckCollisions() {
     if (FDead || !Collidable)
         return 0;
     const int left = Left(), top = Top(), right = Right(), bottom = Bottom();
-    const size_t n = Engine.FList.size();
+    // Only the sprites there are now take part: any made by a handler is left out.
+    const uint64_t before = Engine.FNextSeq;
+    TSpriteEngine& engine = Engine;
+    if (engine.FScratch.size() <= engine.FDepth)
+        engine.FScratch.resize(engine.FDepth + 1);
+    std::vector<TSprite*>& candidates = engine.FScratch[engine.FDepth];
+    engine.Candidates(left, top, right, bottom, candidates);
+    ++engine.FDepth;
+    struct TDepth {
+        TSpriteEngine& Engine;
+        ~TDepth() { --Engine.FDepth; }
+    } depth{engine};
     int calls = 0;
-    for (size_t i = 0; i < n && i < Engine.FList.size(); ++i) {
-        TSprite* other = Engine.FList[i];
-        if (other == this || !other->Collidable)
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        TSprite* other = candidates[i];
+        if (other == this || other->FSeq >= before || !other->Collidable)
             continue;
         if (!(other->Left() < right && other->Right() > left && other->Top() < bottom &&
               other->Bottom() > top))
@@ -148,14 +171,83 @@ void TSpriteEngine::Clear() {
     all.swap(FList);
     FDrawList.clear();
     FDeadList.clear();
+    FMovers.clear();
+    FStillList.clear();
+    FGridDirty = true;
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         delete *it;
     FClearing = false;
 }
 
 void TSpriteEngine::Register(TSprite* sprite) {
+    sprite->FSeq = FNextSeq++;
     FList.push_back(sprite);
+    FMovers.push_back(sprite);
     InsertDraw(sprite);
+}
+
+void TSpriteEngine::RebuildGrid() {
+    FGridDirty = false;
+    for (auto& cell : FCells)
+        cell.clear();
+    if (FStillList.empty()) {
+        FGridW = FGridH = 0;
+        return;
+    }
+    int x1 = FStillList[0]->Left(), y1 = FStillList[0]->Top();
+    int x2 = x1, y2 = y1;
+    for (TSprite* s : FStillList) {
+        x1 = std::min(x1, s->Left());
+        y1 = std::min(y1, s->Top());
+        x2 = std::max(x2, s->Right());
+        y2 = std::max(y2, s->Bottom());
+    }
+    FGridX = x1 >> CellShift;
+    FGridY = y1 >> CellShift;
+    FGridW = (x2 >> CellShift) - FGridX + 1;
+    FGridH = (y2 >> CellShift) - FGridY + 1;
+    if (FCells.size() < size_t(FGridW) * size_t(FGridH))
+        FCells.resize(size_t(FGridW) * size_t(FGridH));
+    // In creation order within each cell, as the still list is.
+    std::sort(FStillList.begin(), FStillList.end(),
+              [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
+    for (TSprite* s : FStillList) {
+        // An empty box still counts where its corner lies.
+        const int cx1 = (s->Left() >> CellShift) - FGridX;
+        const int cy1 = (s->Top() >> CellShift) - FGridY;
+        const int cx2 = std::max(cx1, ((s->Right() - 1) >> CellShift) - FGridX);
+        const int cy2 = std::max(cy1, ((s->Bottom() - 1) >> CellShift) - FGridY);
+        for (int cy = cy1; cy <= cy2; ++cy)
+            for (int cx = cx1; cx <= cx2; ++cx)
+                FCells[size_t(cy) * size_t(FGridW) + size_t(cx)].push_back(s);
+    }
+}
+
+void TSpriteEngine::Candidates(int l, int t, int r, int b, std::vector<TSprite*>& out) {
+    if (FGridDirty)
+        RebuildGrid();
+    FStillHits.clear();
+    if (FGridW > 0) {
+        ++FStamp;
+        const int cx1 = std::max((l >> CellShift) - FGridX, 0);
+        const int cy1 = std::max((t >> CellShift) - FGridY, 0);
+        const int cx2 = std::min(std::max(l, r - 1) >> CellShift, FGridX + FGridW - 1) - FGridX;
+        const int cy2 = std::min(std::max(t, b - 1) >> CellShift, FGridY + FGridH - 1) - FGridY;
+        for (int cy = cy1; cy <= cy2; ++cy)
+            for (int cx = cx1; cx <= cx2; ++cx)
+                for (TSprite* s : FCells[size_t(cy) * size_t(FGridW) + size_t(cx)])
+                    if (s->FStamp != FStamp) {
+                        s->FStamp = FStamp;
+                        FStillHits.push_back(s);
+                    }
+        std::sort(FStillHits.begin(), FStillHits.end(),
+                  [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
+    }
+    // Merge the two creation-ordered lists.
+    out.clear();
+    std::merge(FMovers.begin(), FMovers.end(), FStillHits.begin(), FStillHits.end(),
+               std::back_inserter(out),
+               [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
 }
 
 void TSpriteEngine::InsertDraw(TSprite* sprite) {
@@ -176,6 +268,12 @@ void TSpriteEngine::Unlink(TSprite* sprite) {
     drop(FList);
     drop(FDrawList);
     drop(FDeadList);
+    if (sprite->FStill) {
+        drop(FStillList);
+        FGridDirty = true;
+    } else {
+        drop(FMovers);
+    }
 }
 
 void TSpriteEngine::MoveAll(int LagCount) {

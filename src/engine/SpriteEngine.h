@@ -7,6 +7,8 @@
 #include "engine/ImageList.h"
 #include "engine/Surface.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,10 @@ public:
     void SetZ(int z);
     // Marks the sprite for removal at the next dead sweep; a second call does nothing.
     void MarkDead();
+    // Declares that X, Y, Width and Height never change again (frame pieces, blocks): the
+    // engine then finds the sprite by place instead of walking past it in every check. One way.
+    void SetStill();
+    bool Still() const { return FStill; }
     // Calls OnCollision for every collidable sprite overlapping this one's box as it is now;
     // returns the number of calls.
     int CheckCollisions();
@@ -65,6 +71,9 @@ private:
     friend class TSpriteEngine;
     int FZ = 0;
     bool FDead = false;
+    bool FStill = false;
+    uint64_t FSeq = 0;   // creation order
+    uint64_t FStamp = 0; // last collision check that collected it
     std::shared_ptr<TSprite*> FHandle;
 };
 
@@ -143,8 +152,25 @@ private:
     void Register(TSprite* sprite);
     void Unlink(TSprite* sprite);
     void InsertDraw(TSprite* sprite);
+    // The sprites a check of box (l, t, r, b) must visit, in creation order: every sprite that
+    // is not still, and the still sprites whose boxes overlap it.
+    void Candidates(int l, int t, int r, int b, std::vector<TSprite*>& out);
+    void RebuildGrid();
     std::vector<TSprite*> FList;     // creation order; the engine owns these
     std::vector<TSprite*> FDrawList; // ascending Z
     std::vector<TSprite*> FDeadList; // order of marking
+    std::vector<TSprite*> FMovers;   // the sprites that are not still, creation order
+    std::vector<TSprite*> FStillList;
+    // A grid of 32-pixel cells over the still sprites, rebuilt when that set changes.
+    static constexpr int CellShift = 5;
+    std::vector<std::vector<TSprite*>> FCells;
+    int FGridX = 0, FGridY = 0, FGridW = 0, FGridH = 0;
+    bool FGridDirty = false;
+    uint64_t FNextSeq = 1;
+    uint64_t FStamp = 0;
+    // Scratch lists per nesting depth (a handler may create a sprite that checks too).
+    std::deque<std::vector<TSprite*>> FScratch;
+    std::vector<TSprite*> FStillHits;
+    size_t FDepth = 0;
     bool FClearing = false;
 };

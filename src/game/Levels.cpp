@@ -32,6 +32,7 @@ void TGameForm::LoadLevel() {
             block->X = cell.Column * (block->Width + 1) + 8;
             block->Y = (H() / 8) + (block->Height + 2) * r;
             block->SetZ(10);
+            block->SetStill(); // blocks never move
             ServeY = block->Y + 30;
         }
         if (r <= map.RowsCompleted)

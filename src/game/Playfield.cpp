@@ -32,6 +32,7 @@ void Place(TBorder& piece, int x, int y, int z) {
     piece.X = x;
     piece.Y = y;
     piece.SetZ(z);
+    piece.SetStill(); // frame pieces never move
 }
 
 void Cell(TImageSprite& cell, TPictureCollectionItem& image, int x, int y) {

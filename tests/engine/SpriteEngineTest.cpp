@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,68 @@ TEST(DrawPass, DrawsInZOrderCentredAndSkipsWhatIsOutside) {
     EXPECT_EQ(surface.Pixels[1 * 20 + 1], To565(RGB(0, 0, 255)));
     EXPECT_EQ(surface.Pixels[2 * 20 + 2], To565(RGB(0, 0, 255)));
     EXPECT_EQ(surface.Pixels[3 * 20 + 3], To565(RGB(200, 10, 10)));
+}
+
+} // namespace
+
+namespace {
+
+// Still sprites are found by place; a check must still visit exactly the sprites a walk over
+// the whole list in creation order would, in that order.
+TEST_F(EngineFixture, StillSpritesAreFoundAsAWalkOverTheListWouldFindThem) {
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    std::vector<TProbe*> sprites;
+    for (int i = 0; i < 300; ++i) {
+        TProbe* s = Make("s" + std::to_string(i), next(900) - 100, next(700) - 100, next(60),
+                         next(40));
+        if (next(3) == 0)
+            s->Collidable = false;
+        if (next(2) == 0)
+            s->SetStill();
+        sprites.push_back(s);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (TProbe* c : sprites) {
+            if (c->Dead())
+                continue;
+            std::vector<std::string> expected;
+            for (int i = 0; i < Engine.Count(); ++i) {
+                auto* o = static_cast<TProbe*>(Engine.Items(i));
+                if (o == c || !o->Collidable || !c->Collidable)
+                    continue;
+                if (o->Left() < c->Right() && o->Right() > c->Left() && o->Top() < c->Bottom() &&
+                    o->Bottom() > c->Top())
+                    expected.push_back("hit " + c->Name + ">" + o->Name);
+            }
+            Log.clear();
+            c->CheckCollisions();
+            EXPECT_EQ(Log, expected) << c->Name;
+        }
+        // Free some still and some moving sprites, then check again.
+        for (size_t i = 0; i < sprites.size(); i += 7)
+            sprites[i]->MarkDead();
+        Engine.SweepDead();
+        sprites.clear();
+        for (int i = 0; i < Engine.Count(); ++i)
+            sprites.push_back(static_cast<TProbe*>(Engine.Items(i)));
+    }
+}
+
+TEST_F(EngineFixture, SpriteMadeByAHandlerIsNotVisitedByTheRunningCheck) {
+    TProbe* c = Make("c");
+    TProbe* wall = Make("wall", 2, 2);
+    wall->SetStill();
+    c->OnHit = [&](TProbe&, TSprite*) {
+        TProbe* late = Make("late", 1, 1);
+        late->SetStill();
+        Make("late2", 1, 1);
+    };
+    EXPECT_EQ(c->CheckCollisions(), 1);
+    EXPECT_EQ(Log, (std::vector<std::string>{"hit c>wall"}));
 }
 
 } // namespace
