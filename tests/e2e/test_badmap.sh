@@ -66,7 +66,7 @@ e2e_log "a ball served after the error moves ($moved pixels changed)"
 
 # Steering and more serves bring no further box.
 keydown Left
-for i in 1 2 3 4 5 6; do
+for _ in 1 2 3 4 5 6; do
     key space
     sleep 0.5
 done
