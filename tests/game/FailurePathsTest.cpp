@@ -1,0 +1,89 @@
+// Failures that must not leave the game stuck or repeating: a bad map, a record file that cannot
+// be written, two layouts on the field.
+#include "GameFixture.h"
+
+#include "sprites/GameOver.h"
+#include "sprites/StartLogo.h"
+
+namespace {
+
+class FailurePathsTest : public GameFixture {};
+
+TEST_F(FailurePathsTest, BadMapGivesOneErrorBoxAndPlayGoesOnWithTheBlocksPlaced) {
+    Dir.WriteMap(1, "2\r\n1111111111\r\n11x1111111\r\n");
+    Make();
+    Key(32);
+    std::vector<std::string> boxes;
+    for (int i = 0; i < 400; ++i) {
+        Tick();
+        for (const std::string& b : Boxes())
+            boxes.push_back(b);
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"'x' is not a valid integer value."});
+    EXPECT_TRUE(Alive<TLogo>().empty()); // the logo that marked itself dead never moved again
+    EXPECT_EQ(G().BlockCount, 12);       // the blocks before the bad cell, laid out once
+    EXPECT_TRUE(G().Playing);
+    EXPECT_FALSE(G().LogoLeaving);
+    // The frame keeps being drawn and keys still act.
+    const int flips = Run->Platform.Presented;
+    Tick();
+    EXPECT_EQ(Run->Platform.Presented, flips + 1);
+    Key(32);
+    Key(32);
+    EXPECT_TRUE(G().BallInPlay);
+    Key(27);
+    EXPECT_TRUE(Run->ShutDown());
+}
+
+TEST_F(FailurePathsTest, BadMapAfterAGameOverStillStartsTheNextGame) {
+    Make();
+    ToReadyToServe();
+    Dir.WriteMap(1, "1\r\n11 \r\n");
+    G().Lives = 1;
+    G().BallLost();
+    Key(32);
+    std::vector<std::string> boxes;
+    for (int i = 0; i < 400; ++i) {
+        Tick();
+        for (const std::string& b : Boxes())
+            boxes.push_back(b);
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"' ' is not a valid integer value."});
+    EXPECT_TRUE(Alive<TGameOver>().empty());
+    EXPECT_TRUE(G().Playing);
+    EXPECT_TRUE(G().PlayerReady);
+    EXPECT_EQ(Alive<TPlayer>().size(), 1u); // the paddle was made despite the failure
+    EXPECT_EQ(G().BlockCount, 2);
+    EXPECT_EQ(G().LifeEnergy, 1000); // the ships and energies were reset
+}
+
+TEST_F(FailurePathsTest, PanelExitKeepsALayoutThatStandsInsteadOfLayingOutAgain) {
+    Make();
+    // A layout stands already (as after the options dialog while the logo is up).
+    G().LoadLevel();
+    ASSERT_EQ(G().BlockCount, 10);
+    Key(32);
+    for (int i = 0; i < 400 && !G().Playing; ++i)
+        Tick();
+    EXPECT_EQ(G().BlockCount, 10);
+    EXPECT_EQ(Alive<TBlock>().size(), 10u);
+}
+
+TEST_F(FailurePathsTest, TwoGameOverPanelsGiveOneLayout) {
+    Make();
+    ToReadyToServe();
+    G().RemoveBlocks();
+    G().BlockCount = G().BrokenCount = 0;
+    G().GameOverShown = true;
+    G().ShowGameOver();
+    G().ShowGameOver();
+    Tick(5);
+    Key(32); // both panels rise
+    for (int i = 0; i < 400 && !Alive<TGameOver>().empty(); ++i)
+        Tick();
+    EXPECT_EQ(G().BlockCount, 10);
+    EXPECT_EQ(Alive<TBlock>().size(), 10u);
+    EXPECT_EQ(Alive<TPlayer>().size(), 1u);
+}
+
+} // namespace
