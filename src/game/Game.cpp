@@ -66,6 +66,17 @@ void TGameForm::RemoveBlocks() {
         }
 }
 
+std::exception_ptr TGameForm::LayOutAfterPanel() {
+    if (BlockCount != 0)
+        return nullptr;
+    try {
+        LoadLevel();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 void TGameForm::RemovePlayer() {
     if (TPlayer* paddle = Player.Get()) {
         paddle->Collidable = false;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,9 @@ public:
     void ShowGameOver();
     // Removes the standing blocks of the layout (game over, options dialog).
     void RemoveBlocks();
+    // A panel's exit lays out the level unless a layout still stands (never two on the
+    // field); a failing map is handed back, so the panel can finish its steps first.
+    std::exception_ptr LayOutAfterPanel();
     // Removes the paddle of the current life.
     void RemovePlayer();
 

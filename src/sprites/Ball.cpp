@@ -85,33 +85,28 @@ static void HitBlock(TBall& ball, TBlock& block) {
     else
         ball.DX = -ball.DX;
 
+    // The drop falls from where the ball is, kept clear of the right wall; the ball itself
+    // moves there too.
     auto limitX = [&] {
         if (ball.X >= game.W() - 280)
             ball.X = game.W() - 280;
     };
-    switch (block.Kind) {
-    case 4:
+    auto pickup = [&](int kinds, void (TGameForm::*drop)()) {
+        game.DropKind = RandomInt(kinds);
+        limitX();
+        game.DropX = ball.X;
+        game.DropY = ball.Y;
+        (game.*drop)();
+    };
+    if (block.Kind == 4) {
         limitX();
         game.BombX = ball.X;
         game.BombY = ball.Y;
         game.DropBomb();
-        break;
-    case 7:
-        game.DropKind = RandomInt(5);
-        limitX();
-        game.DropX = ball.X;
-        game.DropY = ball.Y;
-        game.DropGun();
-        break;
-    case 8:
-        game.DropKind = RandomInt(3);
-        limitX();
-        game.DropX = ball.X;
-        game.DropY = ball.Y;
-        game.DropBonus();
-        break;
-    default:
-        break;
+    } else if (block.Kind == 7) {
+        pickup(5, &TGameForm::DropGun);
+    } else if (block.Kind == 8) {
+        pickup(3, &TGameForm::DropBonus);
     }
 
     if (game.BlockCount - game.BrokenCount <= 0) {

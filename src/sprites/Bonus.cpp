@@ -43,11 +43,14 @@ void TBonus::OnCollision(TSprite* Other, bool& Done) {
     TGameForm& game = *GameForm;
     if (dynamic_cast<TPlayer*>(Other)) {
         game.Score = int32_t(int64_t(game.Score) + 100);
+        auto refill = [](int32_t& energy) {
+            energy += 200;
+            if (energy > 1000)
+                energy = 1000;
+        };
         if (Kind == 1) {
             game.Score = int32_t(int64_t(game.Score) + 100);
-            game.LifeEnergy += 200;
-            if (game.LifeEnergy > 1000)
-                game.LifeEnergy = 1000;
+            refill(game.LifeEnergy);
             game.PaddleMode = 2;
             game.BallMode = 1;
             if (TBall* ball = game.Balls[1].Get()) {
@@ -56,9 +59,7 @@ void TBonus::OnCollision(TSprite* Other, bool& Done) {
             }
         } else if (Kind == 2) {
             game.Score = int32_t(int64_t(game.Score) + 200);
-            game.GunEnergy += 200;
-            if (game.GunEnergy > 1000)
-                game.GunEnergy = 1000;
+            refill(game.GunEnergy);
             game.PaddleMode = 3;
             game.BallMode = 1;
             if (TBall* ball = game.Balls[1].Get())

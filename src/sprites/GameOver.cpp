@@ -35,16 +35,8 @@ void TGameOver::OnMove(int LagCount) {
     game.PlayerReady = true;
     game.Playing = true;
     // The next game starts even when its map fails; the error is reported after these steps.
-    // A layout that still stands (a second panel, an earlier exit) is kept, never doubled, and
-    // a paddle made by an early Space is the one paddle of this life.
-    std::exception_ptr failure;
-    if (game.BlockCount == 0) {
-        try {
-            game.LoadLevel();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
+    // A paddle made by an early Space is the one paddle of this life.
+    std::exception_ptr failure = game.LayOutAfterPanel();
     game.ResetShips();
     if (!game.Player)
         game.CreatePlayer();

@@ -27,14 +27,7 @@ void TLogo::OnMove(int LagCount) {
     if (Y < -(Height + 10)) {
         MarkDead();
         // Play starts even when the map fails: the error is reported once these steps are done.
-        std::exception_ptr failure;
-        if (game.BlockCount == 0) {
-            try {
-                game.LoadLevel();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
+        std::exception_ptr failure = game.LayOutAfterPanel();
         game.LogoLeaving = false;
         game.Playing = true;
         if (failure)
