@@ -184,10 +184,12 @@ TEST_F(BallTest, BallHitsBossAndBlockInOneCheck) {
     boss->X = ball.X + 8 - boss->Width / 2;
     boss->Y = ball.Y + 8 - boss->Height / 2;
     const int score = G().Score;
+    TSpriteRef<TBoss> bossRef(boss);
+    TSpriteRef<TBlock> blockRef(block);
     Tick();
-    ASSERT_TRUE(boss->Dead());
+    EXPECT_FALSE(bossRef); // shot down and swept
     EXPECT_FALSE(G().BossAlive);
-    EXPECT_TRUE(block->Dead());
+    EXPECT_FALSE(blockRef);
     EXPECT_EQ(G().Score, score + 500 + 10);
 }
 
