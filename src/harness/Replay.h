@@ -1,6 +1,5 @@
-// Replays: scripts of inputs run on the headless game, the state dump they write (one JSON line
-// per step), the dump of the image items' masks, and the check of a dump against a stored,
-// sampled expectation.
+// Replays: scripts of inputs run on a headless game, the state dump they write, the image
+// items with their masks, and the check of a dump against a stored expectation.
 #pragma once
 
 #include "harness/HeadlessGame.h"

@@ -1,0 +1,419 @@
+// The state dump: one JSON line of fields, sprites, references, sounds, boxes and files.
+#include "harness/Replay.h"
+
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "options/Options.h"
+#include "sprites/Ball.h"
+#include "sprites/Block.h"
+#include "sprites/Bomb.h"
+#include "sprites/Bonus.h"
+#include "sprites/Boss.h"
+#include "sprites/Guns.h"
+#include "sprites/Laser.h"
+#include "sprites/Player.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+void AppendBool(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
+
+void AppendKey(std::string& out, const char* key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+// Overloads so the field table below can name each field once.
+void AppendValue(std::string& out, bool value) {
+    AppendBool(out, value);
+}
+void AppendValue(std::string& out, int16_t value) {
+    AppendJsonInt(out, value);
+}
+void AppendValue(std::string& out, int32_t value) {
+    AppendJsonInt(out, value);
+}
+void AppendValue(std::string& out, double value) {
+    AppendJsonReal(out, value);
+}
+void AppendValue(std::string& out, long double value) {
+    AppendJsonReal(out, double(value));
+}
+
+// The game fields of the dump, in the dump's order.
+struct TFieldEntry {
+    const char* Name;
+    void (*Append)(std::string& out, const TGameForm& game);
+};
+
+#define BOUNCERO_FIELD(name)                                                                       \
+    TFieldEntry {                                                                                  \
+#name, [](std::string & out, const TGameForm& game) { AppendValue(out, game.name); }       \
+    }
+
+const TFieldEntry GameFields[] = {
+    BOUNCERO_FIELD(BallInPlay),
+    BOUNCERO_FIELD(PlayerReady),
+    BOUNCERO_FIELD(BossAlive),
+    BOUNCERO_FIELD(SoundOn),
+    BOUNCERO_FIELD(Playing),
+    BOUNCERO_FIELD(GameOverShown),
+    BOUNCERO_FIELD(LogoLeaving),
+    BOUNCERO_FIELD(HelpShown),
+    BOUNCERO_FIELD(SlowSpeed),
+    BOUNCERO_FIELD(FastSpeed),
+    BOUNCERO_FIELD(MaxResult),
+    BOUNCERO_FIELD(Score),
+    BOUNCERO_FIELD(DropKind),
+    BOUNCERO_FIELD(BrokenCount),
+    BOUNCERO_FIELD(BlockCount),
+    BOUNCERO_FIELD(GameSpeed),
+    BOUNCERO_FIELD(PaddleMode),
+    BOUNCERO_FIELD(GunEnergy),
+    BOUNCERO_FIELD(LifeEnergy),
+    BOUNCERO_FIELD(Lives),
+    BOUNCERO_FIELD(GunType),
+    BOUNCERO_FIELD(ServeY),
+    BOUNCERO_FIELD(BallMode),
+    BOUNCERO_FIELD(BallCount),
+    BOUNCERO_FIELD(BombX),
+    BOUNCERO_FIELD(BombY),
+    BOUNCERO_FIELD(DropX),
+    BOUNCERO_FIELD(DropY),
+    BOUNCERO_FIELD(Level),
+    BOUNCERO_FIELD(StartLevel),
+    BOUNCERO_FIELD(EndLevel),
+    {"TimerEnabled",
+     [](std::string& out, const TGameForm& game) { AppendBool(out, game.DXTimer.Enabled()); }},
+    {"Random", [](std::string& out, const TGameForm&) { AppendJsonInt(out, RandSeed); }},
+};
+
+#undef BOUNCERO_FIELD
+
+// The fields of a sprite class of its own, written as the sprite's "extra" object.
+struct TExtraEntry {
+    const char* ClassName;
+    void (*Append)(std::string& out, const TSprite& sprite);
+};
+
+template <class T> const T& As(const TSprite& sprite) {
+    return static_cast<const T&>(sprite);
+}
+
+#define BOUNCERO_EXTRA(name) "\"" #name "\":"
+
+const TExtraEntry SpriteExtras[] = {
+    {"TBall",
+     [](std::string& out, const TSprite& s) {
+         const TBall& ball = As<TBall>(s);
+         out += BOUNCERO_EXTRA(DX);
+         AppendValue(out, ball.DX);
+         out += "," BOUNCERO_EXTRA(DY);
+         AppendValue(out, ball.DY);
+         out += "," BOUNCERO_EXTRA(HoldOffset);
+         AppendValue(out, ball.HoldOffset);
+     }},
+    {"TBlock",
+     [](std::string& out, const TSprite& s) {
+         out += BOUNCERO_EXTRA(Kind);
+         AppendValue(out, As<TBlock>(s).Kind);
+         out += "," BOUNCERO_EXTRA(Hits);
+         AppendValue(out, As<TBlock>(s).Hits);
+     }},
+    {"TPlayer",
+     [](std::string& out, const TSprite& s) {
+         out += BOUNCERO_EXTRA(FireClock);
+         AppendValue(out, As<TPlayer>(s).FireClock);
+         out += "," BOUNCERO_EXTRA(LastShot);
+         AppendValue(out, As<TPlayer>(s).LastShot);
+     }},
+    {"TLaser",
+     [](std::string& out, const TSprite& s) {
+         out += BOUNCERO_EXTRA(DY);
+         AppendValue(out, As<TLaser>(s).DY);
+     }},
+    {"TGuns",
+     [](std::string& out, const TSprite& s) {
+         out += BOUNCERO_EXTRA(Kind);
+         AppendValue(out, As<TGuns>(s).Kind);
+     }},
+    {"TBomb",
+     [](std::string& out, const TSprite& s) {
+         out += BOUNCERO_EXTRA(Kind);
+         AppendValue(out, As<TBomb>(s).Kind);
+     }},
+    {"TBonus",
+     [](std::string& out, const TSprite& s) {
+         out += BOUNCERO_EXTRA(Kind);
+         AppendValue(out, As<TBonus>(s).Kind);
+     }},
+    {"TBoss",
+     [](std::string& out, const TSprite& s) {
+         out += BOUNCERO_EXTRA(Hits);
+         AppendValue(out, As<TBoss>(s).Hits);
+     }},
+};
+
+#undef BOUNCERO_EXTRA
+
+// The settings and record files the dump watches, relative to the game's folder.
+const char* const WatchedFiles[] = {"System/BallSpeed/Speed.txt", "System/Levels/Levels.txt",
+                                    "System/Result/MaxResult.txt"};
+
+int64_t Nanoseconds(const struct timespec& t) {
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void AppendStrings(std::string& out, const std::vector<std::string>& texts) {
+    out += '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            out += ',';
+        AppendJsonString(out, texts[i]);
+    }
+    out += ']';
+}
+
+} // namespace
+
+// The dump
+
+TReplayDump::TReplayDump(THeadlessGame& game, std::string exeDir)
+    : FGame(game), FExeDir(std::move(exeDir)) {
+    if (!FExeDir.empty() && FExeDir.back() != '/')
+        FExeDir += '/';
+    for (size_t i = 0; i < std::size(WatchedFiles); ++i)
+        FStamps.push_back(Stamp(i));
+}
+
+TReplayDump::TFileStamp TReplayDump::Stamp(size_t file) const {
+    TFileStamp stamp;
+    struct stat info;
+    if (::stat((FExeDir + WatchedFiles[file]).c_str(), &info) == 0) {
+        stamp.Exists = true;
+        stamp.Inode = info.st_ino;
+        stamp.Modified = Nanoseconds(info.st_mtim);
+        stamp.Changed = Nanoseconds(info.st_ctim);
+        stamp.Size = int64_t(info.st_size);
+    }
+    return stamp;
+}
+
+void TReplayDump::AppendFields(std::string& out) {
+    const TGameForm& game = FGame.Game();
+    out += '{';
+    bool first = true;
+    for (const TFieldEntry& field : GameFields) {
+        if (!first)
+            out += ',';
+        first = false;
+        AppendKey(out, field.Name);
+        field.Append(out, game);
+    }
+    out += '}';
+}
+
+void TReplayDump::AppendSprites(std::string& out) {
+    TGameForm& game = FGame.Game();
+    const TSpriteEngine& engine = game.DXSpriteEngine;
+    // The listed sprites (all but the frame pieces), their places in the draw list, and a table
+    // sorted by address to find a sprite's place in "s"; kept between lines to spare allocations.
+    std::vector<const TSprite*>& listed = FListed;
+    listed.clear();
+    int borders = 0;
+    for (int i = 0; i < engine.Count(); ++i) {
+        const TSprite* sprite = engine.Items(i);
+        if (std::strcmp(sprite->ClassName(), "TBorder") == 0)
+            ++borders;
+        else
+            listed.push_back(sprite);
+    }
+    FByAddress.clear();
+    for (size_t i = 0; i < listed.size(); ++i)
+        FByAddress.emplace_back(listed[i], int(i));
+    std::sort(FByAddress.begin(), FByAddress.end());
+    auto placeOf = [&](const TSprite* sprite) {
+        auto found =
+            std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(sprite, -1));
+        return found != FByAddress.end() && found->first == sprite ? found->second : -1;
+    };
+    FDrawn.assign(listed.size(), -1);
+    for (int i = 0; i < engine.DrawCount(); ++i) {
+        int place = placeOf(engine.DrawItems(i));
+        if (place >= 0)
+            FDrawn[size_t(place)] = i;
+    }
+
+    out += '[';
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const TSprite& s = *listed[i];
+        const TImageSprite* image = dynamic_cast<const TImageSprite*>(&s);
+        if (i)
+            out += ',';
+        out += '[';
+        AppendJsonString(out, s.ClassName());
+        out += ',';
+        AppendJsonReal(out, s.X);
+        out += ',';
+        AppendJsonReal(out, s.Y);
+        out += ',';
+        AppendJsonInt(out, s.Z());
+        out += ',';
+        AppendJsonInt(out, s.Width);
+        out += ',';
+        AppendJsonInt(out, s.Height);
+        out += ',';
+        if (image && image->Image)
+            AppendJsonString(out, image->Image->Name);
+        else
+            out += "null";
+        out += ',';
+        if (image) {
+            AppendJsonReal(out, image->FramePos);
+            out += ',';
+            AppendJsonInt(out, image->FrameCount);
+            out += ',';
+            AppendJsonReal(out, image->FrameSpeed);
+            out += ',';
+            AppendBool(out, image->FrameLooped);
+            out += ',';
+            AppendBool(out, image->PixelTest);
+        } else {
+            out += "null,null,null,null,null";
+        }
+        out += ',';
+        AppendBool(out, s.Collidable);
+        out += ',';
+        AppendBool(out, s.Dead());
+        out += ",{";
+        for (const TExtraEntry& extra : SpriteExtras)
+            if (std::strcmp(extra.ClassName, s.ClassName()) == 0) {
+                extra.Append(out, s);
+                break;
+            }
+        out += "},";
+        AppendJsonInt(out, FDrawn[i]);
+        out += ']';
+    }
+    out += "],\"nborder\":";
+    AppendJsonInt(out, borders);
+
+    // The game's references, as places in "s".
+    auto ref = [&](const TSprite* sprite) {
+        int place = sprite ? placeOf(sprite) : -1;
+        if (place < 0)
+            out += "null";
+        else
+            AppendJsonInt(out, place);
+    };
+    out += ",\"refs\":{\"Player\":";
+    ref(game.Player.Get());
+    out += ",\"Ball1\":";
+    ref(game.Balls[1].Get());
+    out += ",\"Blocks\":[";
+    for (int slot = 1; slot <= game.BlockCount && slot <= 100; ++slot) {
+        if (slot > 1)
+            out += ',';
+        ref(game.Blocks[size_t(slot)].Get());
+    }
+    out += "]}";
+}
+
+void TReplayDump::AppendDialog(std::string& out) {
+    TControlForm* dialog = FGame.Program->Control.get();
+    if (!dialog || !dialog->IsOpen()) {
+        out += "null";
+        return;
+    }
+    out += '{';
+    bool first = true;
+    for (const std::string& edit : DialogEditNames()) {
+        if (!first)
+            out += ',';
+        first = false;
+        AppendJsonString(out, edit);
+        out += ':';
+        AppendJsonString(out, dialog->EditText(edit));
+    }
+    out += '}';
+}
+
+void TReplayDump::AppendFiles(std::string& out) {
+    out += '{';
+    bool first = true;
+    for (size_t i = 0; i < FStamps.size(); ++i) {
+        TFileStamp now = Stamp(i);
+        const TFileStamp& before = FStamps[i];
+        bool written = now.Exists && (!before.Exists || now.Inode != before.Inode ||
+                                      now.Modified != before.Modified ||
+                                      now.Changed != before.Changed || now.Size != before.Size);
+        FStamps[i] = now;
+        if (!written)
+            continue;
+        if (!first)
+            out += ',';
+        first = false;
+        AppendJsonString(out, WatchedFiles[i]);
+        out += ':';
+        AppendJsonString(out, ReadWhole(FExeDir + WatchedFiles[i]));
+    }
+    out += '}';
+}
+
+std::string TReplayDump::State() {
+    std::string out = "{\"f\":";
+    AppendFields(out);
+    out += ",\"s\":";
+    AppendSprites(out);
+    out += ",\"dialog\":";
+    AppendDialog(out);
+    out += '}';
+    return out;
+}
+
+std::string TReplayDump::Line(int n, const std::string& cmd, int ran) {
+    std::string out;
+    out.reserve(16384);
+    out += "{\"n\":";
+    AppendJsonInt(out, n);
+    out += ",\"cmd\":";
+    AppendJsonString(out, cmd);
+    if (ran >= 0) {
+        out += ",\"ran\":";
+        AppendBool(out, ran != 0);
+    }
+    out += ",\"f\":";
+    AppendFields(out);
+    out += ",\"s\":";
+    AppendSprites(out);
+    out += ",\"snd\":";
+    AppendStrings(out, FGame.TakeSounds());
+    out += ",\"err\":";
+    AppendStrings(out, FGame.TakeBoxes());
+    out += ",\"dialog\":";
+    AppendDialog(out);
+    out += ",\"files\":";
+    AppendFiles(out);
+    out += '}';
+    return out;
+}
