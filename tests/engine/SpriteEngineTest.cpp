@@ -254,8 +254,8 @@ TEST_F(EngineFixture, StillSpritesAreFoundAsAWalkOverTheListWouldFindThem) {
     };
     std::vector<TProbe*> sprites;
     for (int i = 0; i < 300; ++i) {
-        TProbe* s = Make("s" + std::to_string(i), next(900) - 100, next(700) - 100, next(60),
-                         next(40));
+        TProbe* s =
+            Make("s" + std::to_string(i), next(900) - 100, next(700) - 100, next(60), next(40));
         if (next(3) == 0)
             s->Collidable = false;
         if (next(2) == 0)
