@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 
@@ -98,6 +99,11 @@ struct TBadMap {
     std::string Content;
     std::string Expected;
 };
+
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const TBadMap& bad, std::ostream* os) {
+    *os << bad.Name;
+}
 
 class LevelCheckBad : public LevelCheck, public ::testing::WithParamInterface<TBadMap> {};
 

@@ -1,0 +1,603 @@
+// The level bot: forecasts the ball's flight with the game's own rules of motion, puts the paddle
+// where the touch sends the ball the better way, and keeps the paddle from under falling bombs.
+#include "harness/LevelBot.h"
+
+#include "engine/Application.h"
+#include "engine/Convert.h"
+#include "engine/Random.h"
+#include "game/Game.h"
+#include "sprites/Ball.h"
+#include "sprites/Block.h"
+#include "sprites/Bomb.h"
+#include "sprites/GameOver.h"
+#include "sprites/Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+constexpr int SpaceKey = 32;
+// Ticks without a broken block after which the ball is taken to be going round in a loop, and
+// let fall once for a fresh serve.
+constexpr int64_t LoopTicks = 5000;
+// How many touches ahead the way to send the ball on is looked for.
+constexpr int SearchDepth = 8;
+// A forecast that meets no block.
+constexpr int NoHit = 1 << 30;
+// How far ahead the paddle's moves are looked at when bombs fall close by, in ticks: long
+// enough to get clear of the widest bomb.
+constexpr int MoveHorizon = 20;
+// Extra room kept between the paddle and a bomb, in pixels.
+constexpr int BombMargin = 4;
+
+int Sign(int32_t v) {
+    return v < 0 ? -1 : 1;
+}
+} // namespace
+
+TLevelBot::TLevelBot(THeadlessGame& game, uint32_t seed) : FGame(game), FRandom(seed) {}
+
+uint32_t TLevelBot::NextRandom() {
+    FRandom = FRandom * 1664525u + 1013904223u;
+    return FRandom >> 16;
+}
+
+std::vector<TLevelBot::TGhostBlock> TLevelBot::GhostBlocks() const {
+    std::vector<TGhostBlock> blocks;
+    TSpriteEngine& engine = FGame.Game().DXSpriteEngine;
+    for (int i = 0; i < engine.Count(); ++i) {
+        TSprite* sprite = engine.Items(i);
+        auto* block = sprite->Z() == 10 ? dynamic_cast<TBlock*>(sprite) : nullptr;
+        if (!block || block->Dead() || !block->Collidable)
+            continue;
+        blocks.push_back({block->Left(), block->Top(), block->Right(), block->Bottom(), block->Hits,
+                          block->Kind, true});
+    }
+    return blocks;
+}
+
+bool TLevelBot::Advance(TBallState& ball, std::vector<TGhostBlock>& blocks, int& hits) const {
+    TGameForm& game = FGame.Game();
+    TBall* real = game.Balls[1].Get();
+    const int width = real ? real->Width : 16, height = real ? real->Height : 16;
+    ball.Y += ball.DY;
+    ball.X += ball.DX;
+    if (ball.X <= 2) {
+        ball.X = 4;
+        ball.DX = -ball.DX;
+    }
+    if (ball.X >= game.SurfaceW() - width - 204) {
+        ball.X = game.SurfaceW() - width - 206;
+        ball.DX = -ball.DX;
+    }
+    if (ball.Y <= 1) {
+        ball.DY = game.FastSpeed;
+        ball.DX = ball.DX < 0 ? -game.FastSpeed : game.FastSpeed;
+    }
+    if (ball.Y > game.SurfaceH())
+        return false;
+    // The collision check: the ball's box as it is now, the blocks in the order of the sprites.
+    const int left = int(ball.X), top = int(ball.Y), right = left + width, bottom = top + height;
+    bool anyLeft = false;
+    for (TGhostBlock& block : blocks) {
+        if (!block.Alive)
+            continue;
+        if (block.Left < right && block.Right > left && block.Top < bottom && block.Bottom > top) {
+            ++hits;
+            block.Hits -= 1;
+            if (block.Hits <= 0)
+                block.Alive = false;
+            if (ball.X <= block.Left)
+                ball.DX = -ball.DX;
+            else if (ball.X < block.Right)
+                ball.DY = -ball.DY;
+            else
+                ball.DX = -ball.DX;
+            if ((block.Kind == 4 || block.Kind == 7 || block.Kind == 8) && ball.X >= game.W() - 280)
+                ball.X = game.W() - 280;
+        }
+        anyLeft = anyLeft || block.Alive;
+    }
+    // The last block gone ends the level: the ball is taken off the field.
+    return anyLeft;
+}
+
+TLevelBot::TFlight TLevelBot::Forecast(const TBallState& start, std::vector<TGhostBlock>& blocks,
+                                       int maxTicks, bool stopAtHit) const {
+    TGameForm& game = FGame.Game();
+    TPlayer* paddle = game.Player.Get();
+    TBall* real = game.Balls[1].Get();
+    const int height = real ? real->Height : 16;
+    const int paddleTop = paddle ? paddle->Top() : game.H() - 80;
+    const int paddleBottom = paddle ? paddle->Bottom() : paddleTop + 24;
+    TFlight flight;
+    flight.Path.push_back(start);
+    TBallState ball = start;
+    for (int t = 1; t <= maxTicks; ++t) {
+        int hits = 0;
+        bool inPlay = Advance(ball, blocks, hits);
+        if (hits > 0 && flight.FirstHit < 0)
+            flight.FirstHit = t;
+        flight.Hits += hits;
+        flight.Path.push_back(ball);
+        if (!inPlay || (stopAtHit && hits > 0))
+            break;
+        const int top = int(ball.Y);
+        if (top + height > paddleTop && top < paddleBottom) {
+            flight.ReachesPaddle = true;
+            break;
+        }
+    }
+    return flight;
+}
+
+bool TLevelBot::Window(const TBallState& touch, int dir, int& low, int& high) const {
+    TGameForm& game = FGame.Game();
+    TPlayer* paddle = game.Player.Get();
+    if (!paddle)
+        return false;
+    const int width = paddle->Width;
+    const int lowest = 6, highest = game.SurfaceW() - width - 206;
+    const int x = int(touch.X);
+    int offLow, offHigh;
+    if (game.PaddleMode == 3 || dir == 0) {
+        // Anywhere the ball is caught (the sticky paddle holds it wherever it touches).
+        offLow = -12;
+        offHigh = width - 4;
+    } else if (dir < 0) {
+        offLow = -12;
+        offHigh = Sign(touch.DX) < 0 ? width - 16 : 15;
+    } else {
+        offLow = Sign(touch.DX) > 0 ? 16 : width - 15;
+        offHigh = width - 4;
+    }
+    low = std::max(lowest, x - offHigh);
+    high = std::min(highest, x - offLow);
+    return low <= high;
+}
+
+int TLevelBot::TicksToHit(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
+                          int depth) const {
+    int low, high;
+    if (!Window(touch, dir, low, high))
+        return NoHit;
+    TBallState after = touch;
+    after.DX = dir * std::abs(touch.DX);
+    after.DY = -touch.DY;
+    std::vector<TGhostBlock> copy = blocks;
+    TFlight flight = Forecast(after, copy, 3000, true);
+    if (flight.FirstHit >= 0)
+        return flight.FirstHit;
+    if (!flight.ReachesPaddle || depth <= 1)
+        return NoHit;
+    const int ticks = int(flight.Path.size()) - 1;
+    int best = NoHit;
+    for (int next : {-1, 1})
+        best = std::min(best, TicksToHit(flight.Path.back(), next, copy, depth - 1));
+    return best >= NoHit ? NoHit : ticks + best;
+}
+
+void TLevelBot::Plan(const TBallState& now) {
+    TGameForm& game = FGame.Game();
+    std::vector<TGhostBlock> blocks = GhostBlocks();
+    FFlight = Forecast(now, blocks, 6000, false);
+    FFlightTick = 0;
+    FWindowLow = FCatchLow = 0;
+    FWindowHigh = FCatchHigh = -1;
+    if (!FFlight.ReachesPaddle || !game.Player.Get())
+        return;
+
+    // The way to send the ball on at the touch: the one whose next flight hits the most blocks;
+    // when neither hits any, the one that reaches a block the soonest, looking as many touches
+    // ahead as it takes (up to a limit). Between equals chance decides, so that a ball going
+    // round without hitting anything soon goes another way.
+    const TBallState& touch = FFlight.Path.back();
+    int hits[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        int low, high;
+        if (!Window(touch, i == 0 ? -1 : 1, low, high))
+            continue;
+        TBallState after = touch;
+        after.DX = (i == 0 ? -1 : 1) * std::abs(touch.DX);
+        after.DY = -touch.DY;
+        std::vector<TGhostBlock> copy = blocks;
+        hits[i] = Forecast(after, copy, 6000, false).Hits;
+    }
+    int dir = NextRandom() % 2 ? -1 : 1;
+    if (std::max(hits[0], hits[1]) > 0) {
+        if (hits[0] != hits[1])
+            dir = hits[0] > hits[1] ? -1 : 1;
+    } else {
+        int ticks[2] = {NoHit, NoHit};
+        for (int depth = 2; depth <= SearchDepth; ++depth) {
+            ticks[0] = TicksToHit(touch, -1, blocks, depth);
+            ticks[1] = TicksToHit(touch, 1, blocks, depth);
+            if (std::min(ticks[0], ticks[1]) < NoHit)
+                break;
+        }
+        if (ticks[0] != ticks[1])
+            dir = ticks[0] < ticks[1] ? -1 : 1;
+    }
+    if (!Window(touch, dir, FWindowLow, FWindowHigh))
+        Window(touch, -dir, FWindowLow, FWindowHigh);
+    Window(touch, 0, FCatchLow, FCatchHigh);
+}
+
+void TLevelBot::PlanRelease() {
+    TGameForm& game = FGame.Game();
+    TPlayer* paddle = game.Player.Get();
+    TBall* ball = game.Balls[1].Get();
+    if (!paddle || !ball)
+        return;
+    const int lowest = 6, highest = game.SurfaceW() - paddle->Width - 206;
+    const std::vector<TGhostBlock> blocks = GhostBlocks();
+    int bestX = int(paddle->X), bestHits = -1, bestFirst = 0;
+    for (int k = -12; k <= 12; ++k) {
+        const int px = std::clamp(int(paddle->X) + 15 * k, lowest, highest);
+        TBallState start;
+        start.X = double(ball->HoldOffset + px);
+        start.Y = paddle->Y - ball->Height;
+        // A ball hanging over a wall would turn at every tick: not a place to let it go.
+        if (start.X <= 2 || start.X >= game.SurfaceW() - ball->Width - 204)
+            continue;
+        start.DX = -ball->DX;
+        start.DY = -game.SlowSpeed;
+        std::vector<TGhostBlock> copy = blocks;
+        TFlight flight = Forecast(start, copy, 6000, false);
+        const int first = flight.FirstHit < 0 ? 1 << 30 : flight.FirstHit;
+        if (flight.Hits > bestHits || (flight.Hits == bestHits && first < bestFirst)) {
+            bestX = px;
+            bestHits = flight.Hits;
+            bestFirst = first;
+        }
+    }
+    FReleaseAt = bestX;
+}
+
+void TLevelBot::FindBombs() {
+    FBombs.clear();
+    TGameForm& game = FGame.Game();
+    TPlayer* paddle = game.Player.Get();
+    if (!paddle)
+        return;
+    // Bombs lie at Z 8 (with the pickups), and the draw list is in the order of Z: only that
+    // stretch of it is looked at, the frame alone has hundreds of sprites.
+    TSpriteEngine& engine = game.DXSpriteEngine;
+    int first = 0, last = engine.DrawCount();
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        if (engine.DrawItems(middle)->Z() < 8)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    for (int i = first; i < engine.DrawCount() && engine.DrawItems(i)->Z() == 8; ++i) {
+        auto* bomb = dynamic_cast<TBomb*>(engine.DrawItems(i));
+        if (!bomb || bomb->Dead() || !bomb->Collidable)
+            continue;
+        // Only a bomb that can reach the paddle within the look ahead matters now.
+        if (bomb->Bottom() + 2 * MoveHorizon < paddle->Top() || bomb->Top() >= paddle->Bottom())
+            continue;
+        FBombs.push_back({bomb->Left(), bomb->Top(), bomb->Right(), bomb->Bottom(), 0, 0, true});
+    }
+}
+
+bool TLevelBot::BombAt(int t, int x) const {
+    if (FBombs.empty())
+        return false;
+    TGameForm& game = FGame.Game();
+    TPlayer* paddle = game.Player.Get();
+    if (!paddle)
+        return false;
+    const int top = paddle->Top(), bottom = paddle->Bottom(), width = paddle->Width;
+    for (const TGhostBlock& bomb : FBombs) {
+        if (!(bomb.Left < x + width + BombMargin && bomb.Right + BombMargin > x))
+            continue;
+        // The paddle's check may see the bomb before or after the bomb's own step of the tick.
+        for (int step : {t - 1, t}) {
+            const int y = bomb.Top + 2 * std::max(step, 0);
+            if (y >= game.H() + 20 + 2)
+                continue;
+            if (y < bottom && y + (bomb.Bottom - bomb.Top) > top)
+                return true;
+        }
+    }
+    return false;
+}
+
+int TLevelBot::ChooseMove(int touch, int low, int high, int catchLow, int catchHigh) const {
+    TGameForm& game = FGame.Game();
+    TPlayer* paddle = game.Player.Get();
+    if (!paddle)
+        return 0;
+    const int lowest = 6, highest = game.SurfaceW() - paddle->Width - 206;
+    const int start = int(paddle->X), step = game.GameSpeed;
+    auto next = [&](int x, int move) {
+        if (move < 0)
+            return std::max(x - step, lowest);
+        if (move > 0)
+            return std::min(x + step, highest);
+        return x;
+    };
+    // The order in which the moves are liked: toward the reachable position nearest the middle
+    // of the wanted ones (the paddle moves by whole steps).
+    std::vector<int> order = {0, 1, -1};
+    if (low <= high) {
+        const int centre = (low + high) / 2;
+        const int steps = int(std::lround(double(centre - start) / step));
+        const int target = std::clamp(start + steps * step, lowest, highest);
+        if (target > start)
+            order = {1, 0, -1};
+        else if (target < start)
+            order = {-1, 0, 1};
+    }
+    if (FBombs.empty())
+        return order[0];
+    // Most of the time the liked move and the ones after it meet no bomb: no need to search.
+    {
+        bool clear = true;
+        int x = start;
+        for (int t = 1; t <= MoveHorizon && clear; ++t) {
+            int move = 0;
+            if (low <= high)
+                move = x < low ? 1 : x > high ? -1 : 0;
+            if (t == 1)
+                move = order[0];
+            x = next(x, move);
+            clear = !BombAt(t, x) && !(touch == t && low <= high && (x < low || x > high));
+        }
+        if (clear)
+            return order[0];
+    }
+
+    const int horizon = MoveHorizon;
+    const int span = highest - lowest + 1;
+    // Which positions the paddle can be in after t moves, over the whole range it can stand in.
+    std::vector<std::vector<char>> reach(size_t(horizon) + 1, std::vector<char>(size_t(span)));
+    reach[0][size_t(start - lowest)] = 1;
+    for (int t = 0; t < horizon; ++t)
+        for (int i = 0; i < span; ++i)
+            if (reach[size_t(t)][size_t(i)])
+                for (int move : {-1, 0, 1})
+                    reach[size_t(t) + 1][size_t(next(lowest + i, move) - lowest)] = 1;
+    // How many ticks the paddle can go on from (t, x) without a bomb, standing in [wl, wh] at
+    // the touch (when wl <= wh); horizon means all the way.
+    auto solve = [&](int wl, int wh) {
+        const bool window = touch >= 1 && touch <= horizon && wl <= wh;
+        std::vector<std::vector<int>> depth(size_t(horizon) + 2, std::vector<int>(size_t(span)));
+        for (int t = horizon; t >= 1; --t) {
+            for (int i = 0; i < span; ++i) {
+                if (!reach[size_t(t)][size_t(i)])
+                    continue;
+                const int x = lowest + i;
+                int d;
+                if (BombAt(t, x) || (window && t == touch && (x < wl || x > wh)))
+                    d = t - 1;
+                else if (t == horizon)
+                    d = horizon;
+                else {
+                    d = t;
+                    for (int move : {-1, 0, 1})
+                        d = std::max(d, depth[size_t(t) + 1][size_t(next(x, move) - lowest)]);
+                }
+                depth[size_t(t)][size_t(i)] = d;
+            }
+        }
+        return depth;
+    };
+    auto at = [&](int, int x) { return size_t(x - lowest); };
+    // The wanted positions first, then any that still catch the ball, then only safety.
+    const int windows[3][2] = {{low, high}, {catchLow, catchHigh}, {0, -1}};
+    for (const auto& window : windows) {
+        if (window[0] > window[1] && &window != &windows[2])
+            continue;
+        auto depth = solve(window[0], window[1]);
+        for (int move : order)
+            if (depth[1][at(1, next(start, move))] == horizon)
+                return move;
+    }
+    // No way is safe all along: the one that stays out of the bombs' way the longest.
+    auto depth = solve(0, -1);
+    int best = order[0], bestDepth = -1;
+    for (int move : order) {
+        int d = depth[1][at(1, next(start, move))];
+        if (d > bestDepth) {
+            best = move;
+            bestDepth = d;
+        }
+    }
+    return best;
+}
+
+void TLevelBot::Steer(int move) {
+    if (move < 0) {
+        FGame.Release(isRight);
+        FGame.Press(isLeft);
+    } else if (move > 0) {
+        FGame.Release(isLeft);
+        FGame.Press(isRight);
+    } else {
+        FGame.Release(isLeft);
+        FGame.Release(isRight);
+    }
+}
+
+bool TLevelBot::MoveTick() {
+    // The frame tick's own work without the drawing, which is nearly all of a tick's time on
+    // the headless platform and which nothing in play reads back.
+    THeadlessPlatform& platform = FGame.Platform;
+    platform.Advance(16);
+    TGameForm& game = FGame.Game();
+    if (!FGame.Started() || FGame.ShutDown() || !game.DXDraw.CanDraw() || !game.DXTimer.Enabled())
+        return false;
+    FGame.Program->App.Guard([&] {
+        game.DXInput.Update(true);
+        try {
+            game.DXSpriteEngine.MoveAll(16);
+        } catch (...) {
+            game.DXSpriteEngine.SweepDead();
+            game.ReportPending();
+            throw;
+        }
+        game.DXSpriteEngine.SweepDead();
+        // The one rule of play the status bars hold: an empty gun is no gun.
+        if (game.Playing && game.GunEnergy <= 0)
+            game.GunType = 0;
+        game.ReportPending();
+    });
+    return true;
+}
+
+void TLevelBot::Step() {
+    TGameForm& game = FGame.Game();
+    if (game.BrokenCount != FLastBroken) {
+        FLastBroken = game.BrokenCount;
+        FQuietTicks = 0;
+    } else {
+        ++FQuietTicks;
+    }
+
+    // The phases: dismiss the game-over panel, bring in a new paddle, serve.
+    if (game.GameOverShown) {
+        FGame.Key(SpaceKey);
+    } else if (!game.PlayerReady) {
+        bool panelLeaving = false;
+        TSpriteEngine& engine = game.DXSpriteEngine;
+        for (int i = 0; i < engine.Count(); ++i)
+            if (auto* panel = dynamic_cast<TGameOver*>(engine.Items(i)); panel && !panel->Dead())
+                panelLeaving = true;
+        // The panel brings the paddle itself once it has gone.
+        if (!panelLeaving)
+            FGame.Key(SpaceKey);
+    } else if (game.Playing && game.BlockCount > 0 && !game.BallInPlay) {
+        FGame.Key(SpaceKey);
+        FFlight = {};
+        // A fresh ball: a loop, if there was one, is broken.
+        FDropBall = false;
+        FQuietTicks = 0;
+    }
+
+    TPlayer* paddle = game.Player.Get();
+    TBall* ball = game.BallInPlay ? game.Balls[1].Get() : nullptr;
+    FindBombs();
+    int move = 0;
+    if (paddle && game.Playing) {
+        const int width = paddle->Width;
+        if (ball && game.BallMode == 2) {
+            // Held on the sticky paddle: carry it to where its release hits most, let it go.
+            if (FReleaseAt < 0)
+                PlanRelease();
+            ++FHeldTicks;
+            if (int(paddle->X) == FReleaseAt || FHeldTicks > 120) {
+                FGame.Key(SpaceKey);
+                FReleaseAt = -1;
+                FHeldTicks = 0;
+            } else {
+                move = ChooseMove(-1, FReleaseAt, FReleaseAt);
+            }
+        } else if (ball) {
+            FReleaseAt = -1;
+            FHeldTicks = 0;
+            const TBallState now{ball->X, ball->Y, ball->DX, ball->DY};
+            if (FFlightTick + 1 < FFlight.Path.size() && FFlight.Path[FFlightTick + 1] == now)
+                ++FFlightTick;
+            else
+                Plan(now);
+            if (FQuietTicks > LoopTicks && game.LifeEnergy > 300)
+                FDropBall = true;
+            const int touch = int(FFlight.Path.size() - 1 - FFlightTick);
+            if (FDropBall) {
+                // Going round in a loop: keep away from the ball and let it fall.
+                const int far = ball->X < game.SurfaceW() / 2 - 100 ? game.SurfaceW() : 0;
+                move = ChooseMove(-1, far, far);
+            } else if (FFlight.ReachesPaddle && FWindowLow <= FWindowHigh) {
+                move = ChooseMove(touch, FWindowLow, FWindowHigh, FCatchLow, FCatchHigh);
+            } else {
+                // No touch foreseen yet: stay under the ball.
+                const double x = FFlight.ReachesPaddle ? FFlight.Path.back().X : ball->X;
+                const int centre = int(x) + ball->Width / 2 - width / 2;
+                move = ChooseMove(-1, centre - 10, centre + 10);
+            }
+        } else {
+            const int centre = (game.SurfaceW() - 200 - width) / 2;
+            move = ChooseMove(-1, centre - 20, centre + 20);
+        }
+    }
+    Steer(move);
+    RunTick();
+}
+
+void TLevelBot::RunTick() {
+    if (DrawFrames)
+        FGame.Tick();
+    else
+        MoveTick();
+}
+
+TLevelRun PlayLevel(int level, const std::string& map, const std::string& speed, int64_t tickBudget,
+                    bool drawFrames) {
+    TLevelRun run;
+    // A fresh program's random sequence, so that a level plays the same whatever ran before.
+    RandSeed = 0;
+    TTempDir dir;
+    // The level is followed by a copy of itself, so that finishing it shows as a change of level.
+    dir.WriteSettings(speed, IntToStr(level) + "\r\n" + IntToStr(level + 1) + "\r\n", "0\r\n");
+    dir.WriteMap(level, map);
+    dir.WriteMap(level + 1, map);
+    THeadlessGame game(dir.Path(), BuiltGameDir());
+    game.Start();
+    TGameForm& form = game.Game();
+    auto boxes = [&] {
+        for (std::string& box : game.TakeBoxes())
+            run.Boxes.push_back(std::move(box));
+        return !run.Boxes.empty();
+    };
+    if (boxes())
+        return run;
+
+    TLevelBot bot(game);
+    bot.DrawFrames = drawFrames;
+    // The start logo goes; play starts when it has left and the blocks are laid out.
+    game.Key(SpaceKey);
+    for (int i = 0; i < 5000 && !(form.Playing && form.BlockCount > 0); ++i)
+        bot.RunTick();
+    if (boxes() || form.BlockCount == 0)
+        return run;
+    run.BlockCount = form.BlockCount;
+
+    int32_t lives = form.Lives;
+    bool ballInPlay = false, gameOver = false;
+    while (run.Ticks < tickBudget) {
+        bot.Step();
+        ++run.Ticks;
+        if (form.Level != level) {
+            run.Finished = true;
+            break;
+        }
+        if (boxes())
+            break;
+        if (ballInPlay && !form.BallInPlay)
+            ++run.BallsLost;
+        ballInPlay = form.BallInPlay;
+        if (form.GameOverShown && !gameOver) {
+            ++run.GameOvers;
+            ++run.LivesLost;
+        } else if (form.Lives < lives) {
+            run.LivesLost += lives - form.Lives;
+        }
+        gameOver = form.GameOverShown;
+        lives = form.Lives;
+    }
+    run.Score = form.Score;
+    run.Broken = form.BrokenCount;
+    run.LifeEnergy = form.LifeEnergy;
+    run.GunEnergy = form.GunEnergy;
+    if (TPlayer* paddle = form.Player.Get())
+        run.PaddleX = paddle->X;
+    if (TBall* ball = form.Balls[1].Get()) {
+        run.BallX = ball->X;
+        run.BallY = ball->Y;
+    }
+    return run;
+}
