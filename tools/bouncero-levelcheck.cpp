@@ -1,6 +1,7 @@
 // bouncero-levelcheck: reads level maps as the game does and tells, per map, its rows, its blocks
 // by kind and the score they hold, every error the game would stop at, and whether the layout is
 // fair to the player (no block too close to the paddle, balls served high enough).
+#include "art/ObjectPictures.h"
 #include "engine/Convert.h"
 #include "engine/Errors.h"
 #include "engine/FileSystem.h"
@@ -30,13 +31,19 @@ constexpr int LowestServeY = 440;
 
 // The size of a block picture, by kind.
 struct TBlockSize {
-    int Width = 57;
-    int Height = 20;
+    int Width = 0;
+    int Height = 0;
 };
 
-// The block pictures as the game shows them: every kind 57 x 20.
+// The block pictures as the game shows them: drawn by the same painter that makes the picture
+// files the game loads.
 std::array<TBlockSize, 10> BlockSizes() {
-    return {};
+    std::array<TBlockSize, 10> sizes{};
+    for (int kind = 1; kind <= 9; ++kind) {
+        const TPicture picture = ObjectArt::Block(kind);
+        sizes[size_t(kind)] = {picture.Width, picture.Height};
+    }
+    return sizes;
 }
 
 // What the check of one map found.
