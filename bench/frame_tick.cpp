@@ -627,7 +627,7 @@ template <class F> void OnScene(benchmark::State& state, TSceneKind kind, F&& bo
 void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays) {
     OnScene(state, kind, [&](TScene& scene) {
         TGameForm& game = scene.Game();
-        std::vector<std::function<void(TSurface&)>> kept;
+        std::vector<TDXDraw::TOverlay> kept;
         if (!overlays)
             kept.swap(game.DXDraw.Overlays);
         long allocations = 0;
