@@ -22,7 +22,9 @@ constexpr int SpaceKey = 32;
 // let fall once for a fresh serve.
 constexpr int64_t LoopTicks = 5000;
 // How many touches ahead the way to send the ball on is looked for.
-constexpr int SearchDepth = 8;
+constexpr int SearchDepth = 6;
+// How many flights ahead the ways to send the ball on are judged.
+constexpr int RateDepth = 4;
 // A forecast that meets no block.
 constexpr int NoHit = 1 << 30;
 // How far ahead the paddle's moves are looked at when bombs fall close by, in ticks: long
@@ -57,74 +59,101 @@ std::vector<TLevelBot::TGhostBlock> TLevelBot::GhostBlocks() const {
     return blocks;
 }
 
-bool TLevelBot::Advance(TBallState& ball, std::vector<TGhostBlock>& blocks, int& hits) const {
+TLevelBot::TField TLevelBot::Field(const std::vector<TGhostBlock>& blocks) const {
     TGameForm& game = FGame.Game();
-    TBall* real = game.Balls[1].Get();
-    const int width = real ? real->Width : 16, height = real ? real->Height : 16;
+    TField field;
+    if (TBall* real = game.Balls[1].Get()) {
+        field.BallWidth = real->Width;
+        field.BallHeight = real->Height;
+    }
+    field.SurfaceW = game.SurfaceW();
+    field.SurfaceH = game.SurfaceH();
+    field.DisplayW = game.W();
+    field.FastSpeed = game.FastSpeed;
+    TPlayer* paddle = game.Player.Get();
+    field.PaddleTop = paddle ? paddle->Top() : game.H() - 80;
+    field.PaddleBottom = paddle ? paddle->Bottom() : field.PaddleTop + 24;
+    field.BlocksTop = 1 << 30;
+    field.BlocksBottom = -(1 << 30);
+    for (const TGhostBlock& block : blocks) {
+        if (!block.Alive)
+            continue;
+        ++field.Alive;
+        field.BlocksTop = std::min(field.BlocksTop, block.Top);
+        field.BlocksBottom = std::max(field.BlocksBottom, block.Bottom);
+    }
+    return field;
+}
+
+bool TLevelBot::Advance(TBallState& ball, std::vector<TGhostBlock>& blocks, TField& field,
+                        int& hits) const {
     ball.Y += ball.DY;
     ball.X += ball.DX;
     if (ball.X <= 2) {
         ball.X = 4;
         ball.DX = -ball.DX;
     }
-    if (ball.X >= game.SurfaceW() - width - 204) {
-        ball.X = game.SurfaceW() - width - 206;
+    if (ball.X >= field.SurfaceW - field.BallWidth - 204) {
+        ball.X = field.SurfaceW - field.BallWidth - 206;
         ball.DX = -ball.DX;
     }
     if (ball.Y <= 1) {
-        ball.DY = game.FastSpeed;
-        ball.DX = ball.DX < 0 ? -game.FastSpeed : game.FastSpeed;
+        ball.DY = field.FastSpeed;
+        ball.DX = ball.DX < 0 ? -field.FastSpeed : field.FastSpeed;
     }
-    if (ball.Y > game.SurfaceH())
+    if (ball.Y > field.SurfaceH)
         return false;
     // The collision check: the ball's box as it is now, the blocks in the order of the sprites.
-    const int left = int(ball.X), top = int(ball.Y), right = left + width, bottom = top + height;
-    bool anyLeft = false;
+    const int left = int(ball.X), top = int(ball.Y);
+    const int right = left + field.BallWidth, bottom = top + field.BallHeight;
+    if (bottom <= field.BlocksTop || top >= field.BlocksBottom)
+        return true;
     for (TGhostBlock& block : blocks) {
         if (!block.Alive)
             continue;
         if (block.Left < right && block.Right > left && block.Top < bottom && block.Bottom > top) {
             ++hits;
             block.Hits -= 1;
-            if (block.Hits <= 0)
+            if (block.Hits <= 0) {
                 block.Alive = false;
+                --field.Alive;
+            }
             if (ball.X <= block.Left)
                 ball.DX = -ball.DX;
             else if (ball.X < block.Right)
                 ball.DY = -ball.DY;
             else
                 ball.DX = -ball.DX;
-            if ((block.Kind == 4 || block.Kind == 7 || block.Kind == 8) && ball.X >= game.W() - 280)
-                ball.X = game.W() - 280;
+            if ((block.Kind == 4 || block.Kind == 7 || block.Kind == 8) &&
+                ball.X >= field.DisplayW - 280)
+                ball.X = field.DisplayW - 280;
         }
-        anyLeft = anyLeft || block.Alive;
     }
     // The last block gone ends the level: the ball is taken off the field.
-    return anyLeft;
+    return field.Alive > 0;
 }
 
 TLevelBot::TFlight TLevelBot::Forecast(const TBallState& start, std::vector<TGhostBlock>& blocks,
-                                       int maxTicks, bool stopAtHit) const {
-    TGameForm& game = FGame.Game();
-    TPlayer* paddle = game.Player.Get();
-    TBall* real = game.Balls[1].Get();
-    const int height = real ? real->Height : 16;
-    const int paddleTop = paddle ? paddle->Top() : game.H() - 80;
-    const int paddleBottom = paddle ? paddle->Bottom() : paddleTop + 24;
+                                       int maxTicks, bool stopAtHit, bool keepPath) const {
+    TField field = Field(blocks);
     TFlight flight;
-    flight.Path.push_back(start);
+    if (keepPath)
+        flight.Path.push_back(start);
     TBallState ball = start;
     for (int t = 1; t <= maxTicks; ++t) {
         int hits = 0;
-        bool inPlay = Advance(ball, blocks, hits);
+        bool inPlay = Advance(ball, blocks, field, hits);
         if (hits > 0 && flight.FirstHit < 0)
             flight.FirstHit = t;
         flight.Hits += hits;
-        flight.Path.push_back(ball);
+        flight.Ticks = t;
+        flight.End = ball;
+        if (keepPath)
+            flight.Path.push_back(ball);
         if (!inPlay || (stopAtHit && hits > 0))
             break;
         const int top = int(ball.Y);
-        if (top + height > paddleTop && top < paddleBottom) {
+        if (top + field.BallHeight > field.PaddleTop && top < field.PaddleBottom) {
             flight.ReachesPaddle = true;
             break;
         }
@@ -166,22 +195,46 @@ int TLevelBot::TicksToHit(const TBallState& touch, int dir, const std::vector<TG
     after.DX = dir * std::abs(touch.DX);
     after.DY = -touch.DY;
     std::vector<TGhostBlock> copy = blocks;
-    TFlight flight = Forecast(after, copy, 3000, true);
+    TFlight flight = Forecast(after, copy, 3000, true, false);
     if (flight.FirstHit >= 0)
         return flight.FirstHit;
     if (!flight.ReachesPaddle || depth <= 1)
         return NoHit;
-    const int ticks = int(flight.Path.size()) - 1;
+    const int ticks = flight.Ticks;
     int best = NoHit;
     for (int next : {-1, 1})
-        best = std::min(best, TicksToHit(flight.Path.back(), next, copy, depth - 1));
+        best = std::min(best, TicksToHit(flight.End, next, copy, depth - 1));
     return best >= NoHit ? NoHit : ticks + best;
+}
+
+double TLevelBot::BestRate(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
+                           int depth, int hitsSoFar, int ticksSoFar, int& hits) const {
+    hits = -1;
+    int low, high;
+    if (!Window(touch, dir, low, high))
+        return 0;
+    TBallState after = touch;
+    after.DX = dir * std::abs(touch.DX);
+    after.DY = -touch.DY;
+    std::vector<TGhostBlock> copy = blocks;
+    TFlight flight = Forecast(after, copy, 6000, false, false);
+    hits = flight.Hits;
+    const int allHits = hitsSoFar + flight.Hits;
+    const int allTicks = ticksSoFar + flight.Ticks + 1;
+    double best = allHits > 0 ? double(allHits) / allTicks : 0;
+    if (flight.ReachesPaddle && depth > 1) {
+        int ignored;
+        for (int next : {-1, 1})
+            best = std::max(
+                best, BestRate(flight.End, next, copy, depth - 1, allHits, allTicks, ignored));
+    }
+    return best;
 }
 
 void TLevelBot::Plan(const TBallState& now) {
     TGameForm& game = FGame.Game();
     std::vector<TGhostBlock> blocks = GhostBlocks();
-    FFlight = Forecast(now, blocks, 6000, false);
+    FFlight = Forecast(now, blocks, 6000, false, true);
     FFlightTick = 0;
     FWindowLow = FCatchLow = 0;
     FWindowHigh = FCatchHigh = -1;
@@ -193,21 +246,18 @@ void TLevelBot::Plan(const TBallState& now) {
     // ahead as it takes (up to a limit). Between equals chance decides, so that a ball going
     // round without hitting anything soon goes another way.
     const TBallState& touch = FFlight.Path.back();
+    // Each way is judged by the rate at which it breaks into the blocks: the blocks hit per
+    // tick over its flight and, sending the ball on the best ways at the touches after, over
+    // the flights after that.
+    double rates[2] = {0, 0};
     int hits[2] = {-1, -1};
     for (int i = 0; i < 2; ++i) {
-        int low, high;
-        if (!Window(touch, i == 0 ? -1 : 1, low, high))
-            continue;
-        TBallState after = touch;
-        after.DX = (i == 0 ? -1 : 1) * std::abs(touch.DX);
-        after.DY = -touch.DY;
-        std::vector<TGhostBlock> copy = blocks;
-        hits[i] = Forecast(after, copy, 6000, false).Hits;
+        rates[i] = BestRate(touch, i == 0 ? -1 : 1, blocks, RateDepth, 0, 0, hits[i]);
     }
     int dir = NextRandom() % 2 ? -1 : 1;
-    if (std::max(hits[0], hits[1]) > 0) {
-        if (hits[0] != hits[1])
-            dir = hits[0] > hits[1] ? -1 : 1;
+    if (std::max(rates[0], rates[1]) > 0) {
+        if (rates[0] != rates[1])
+            dir = rates[0] > rates[1] ? -1 : 1;
     } else {
         int ticks[2] = {NoHit, NoHit};
         for (int depth = 2; depth <= SearchDepth; ++depth) {
@@ -244,7 +294,7 @@ void TLevelBot::PlanRelease() {
         start.DX = -ball->DX;
         start.DY = -game.SlowSpeed;
         std::vector<TGhostBlock> copy = blocks;
-        TFlight flight = Forecast(start, copy, 6000, false);
+        TFlight flight = Forecast(start, copy, 6000, false, false);
         const int first = flight.FirstHit < 0 ? 1 << 30 : flight.FirstHit;
         if (flight.Hits > bestHits || (flight.Hits == bestHits && first < bestFirst)) {
             bestX = px;

@@ -52,8 +52,10 @@ private:
     };
     // The forecast of a flight: where the ball is at each tick until it reaches the paddle.
     struct TFlight {
-        std::vector<TBallState> Path; // Path[0] is the state the flight starts from
-        bool ReachesPaddle = false;   // Path.back() is then the state at the touch
+        std::vector<TBallState> Path; // when kept: Path[0] is the start, Path[t] tick t
+        TBallState End;               // where the flight ends
+        int Ticks = 0;                // how long it lasts
+        bool ReachesPaddle = false;   // End is then the state at the touch
         int Hits = 0;                 // block hits on the way
         int FirstHit = -1;            // tick of the first one
     };
@@ -82,12 +84,25 @@ private:
     bool MoveTick();
     // The blocks standing now, as the forecast sees them.
     std::vector<TGhostBlock> GhostBlocks() const;
-    // Moves the forecast ball one tick as the game moves the real one, hitting the blocks.
-    bool Advance(TBallState& ball, std::vector<TGhostBlock>& blocks, int& hits) const;
+    // What a forecast needs of the field: sizes, speeds, the paddle's height, and the band the
+    // standing blocks lie in.
+    struct TField {
+        int BallWidth = 16, BallHeight = 16;
+        int SurfaceW = 0, SurfaceH = 0, DisplayW = 0;
+        int32_t FastSpeed = 0;
+        int PaddleTop = 0, PaddleBottom = 0;
+        int BlocksTop = 0, BlocksBottom = 0;
+        int Alive = 0;
+    };
+    TField Field(const std::vector<TGhostBlock>& blocks) const;
+    // Moves the forecast ball one tick as the game moves the real one, hitting the blocks;
+    // false when the ball leaves play (lost, or the last block broken).
+    bool Advance(TBallState& ball, std::vector<TGhostBlock>& blocks, TField& field,
+                 int& hits) const;
     // Follows the ball from a state until it reaches the paddle's height, is lost, or maxTicks
-    // (or, with stopAtHit, it hits a block).
+    // (or, with stopAtHit, it hits a block); keepPath keeps every tick's state.
     TFlight Forecast(const TBallState& start, std::vector<TGhostBlock>& blocks, int maxTicks,
-                     bool stopAtHit) const;
+                     bool stopAtHit, bool keepPath) const;
     // The paddle positions from which a touch sends the ball the way dir (-1 left, 1 right):
     // the paddle's edge zones turn the ball that way, its middle keeps the ball's way; dir 0:
     // wherever the ball is caught.
@@ -96,6 +111,10 @@ private:
     // way at each of the touches after, up to depth touches in all (NoHit when none does).
     int TicksToHit(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
                    int depth) const;
+    // The best rate of block hits per tick over up to depth flights, the first sent the way dir
+    // from the touch, counting those so far; hits gets the first flight's.
+    double BestRate(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
+                    int depth, int hitsSoFar, int ticksSoFar, int& hits) const;
     // Plans the current flight: the touch, the way to send the ball on, the paddle window.
     void Plan(const TBallState& now);
     // Chooses the paddle position from which a held ball is best released.
