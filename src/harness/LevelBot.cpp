@@ -208,8 +208,7 @@ int TLevelBot::TicksToHit(const TBallState& touch, int dir, const std::vector<TG
 }
 
 double TLevelBot::BestRate(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
-                           int depth, int hitsSoFar, int ticksSoFar, int& hits) const {
-    hits = -1;
+                           int depth, int hitsSoFar, int ticksSoFar) const {
     int low, high;
     if (!Window(touch, dir, low, high))
         return 0;
@@ -218,16 +217,12 @@ double TLevelBot::BestRate(const TBallState& touch, int dir, const std::vector<T
     after.DY = -touch.DY;
     std::vector<TGhostBlock> copy = blocks;
     TFlight flight = Forecast(after, copy, 6000, false, false);
-    hits = flight.Hits;
     const int allHits = hitsSoFar + flight.Hits;
     const int allTicks = ticksSoFar + flight.Ticks + 1;
     double best = allHits > 0 ? double(allHits) / allTicks : 0;
-    if (flight.ReachesPaddle && depth > 1) {
-        int ignored;
+    if (flight.ReachesPaddle && depth > 1)
         for (int next : {-1, 1})
-            best = std::max(
-                best, BestRate(flight.End, next, copy, depth - 1, allHits, allTicks, ignored));
-    }
+            best = std::max(best, BestRate(flight.End, next, copy, depth - 1, allHits, allTicks));
     return best;
 }
 
@@ -241,19 +236,14 @@ void TLevelBot::Plan(const TBallState& now) {
     if (!FFlight.ReachesPaddle || !game.Player.Get())
         return;
 
-    // The way to send the ball on at the touch: the one whose next flight hits the most blocks;
-    // when neither hits any, the one that reaches a block the soonest, looking as many touches
-    // ahead as it takes (up to a limit). Between equals chance decides, so that a ball going
-    // round without hitting anything soon goes another way.
+    // The way to send the ball on at the touch: the one that breaks into the blocks the fastest,
+    // in block hits per tick over its flight and, sending the ball on the best ways at the
+    // touches after, over the flights after that. When no way hits anything within those, the
+    // one that reaches a block the soonest, looking further ahead. Between equals chance
+    // decides, so that a ball going round without hitting anything soon goes another way.
     const TBallState& touch = FFlight.Path.back();
-    // Each way is judged by the rate at which it breaks into the blocks: the blocks hit per
-    // tick over its flight and, sending the ball on the best ways at the touches after, over
-    // the flights after that.
-    double rates[2] = {0, 0};
-    int hits[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        rates[i] = BestRate(touch, i == 0 ? -1 : 1, blocks, RateDepth, 0, 0, hits[i]);
-    }
+    const double rates[2] = {BestRate(touch, -1, blocks, RateDepth, 0, 0),
+                             BestRate(touch, 1, blocks, RateDepth, 0, 0)};
     int dir = NextRandom() % 2 ? -1 : 1;
     if (std::max(rates[0], rates[1]) > 0) {
         if (rates[0] != rates[1])
@@ -403,14 +393,15 @@ int TLevelBot::ChooseMove(int touch, int low, int high, int catchLow, int catchH
 
     const int horizon = MoveHorizon;
     const int span = highest - lowest + 1;
+    auto index = [&](int x) { return size_t(x - lowest); };
     // Which positions the paddle can be in after t moves, over the whole range it can stand in.
     std::vector<std::vector<char>> reach(size_t(horizon) + 1, std::vector<char>(size_t(span)));
-    reach[0][size_t(start - lowest)] = 1;
+    reach[0][index(start)] = 1;
     for (int t = 0; t < horizon; ++t)
         for (int i = 0; i < span; ++i)
             if (reach[size_t(t)][size_t(i)])
                 for (int move : {-1, 0, 1})
-                    reach[size_t(t) + 1][size_t(next(lowest + i, move) - lowest)] = 1;
+                    reach[size_t(t) + 1][index(next(lowest + i, move))] = 1;
     // How many ticks the paddle can go on from (t, x) without a bomb, standing in [wl, wh] at
     // the touch (when wl <= wh); horizon means all the way.
     auto solve = [&](int wl, int wh) {
@@ -429,14 +420,13 @@ int TLevelBot::ChooseMove(int touch, int low, int high, int catchLow, int catchH
                 else {
                     d = t;
                     for (int move : {-1, 0, 1})
-                        d = std::max(d, depth[size_t(t) + 1][size_t(next(x, move) - lowest)]);
+                        d = std::max(d, depth[size_t(t) + 1][index(next(x, move))]);
                 }
                 depth[size_t(t)][size_t(i)] = d;
             }
         }
         return depth;
     };
-    auto at = [&](int, int x) { return size_t(x - lowest); };
     // The wanted positions first, then any that still catch the ball, then only safety.
     const int windows[3][2] = {{low, high}, {catchLow, catchHigh}, {0, -1}};
     for (const auto& window : windows) {
@@ -444,14 +434,14 @@ int TLevelBot::ChooseMove(int touch, int low, int high, int catchLow, int catchH
             continue;
         auto depth = solve(window[0], window[1]);
         for (int move : order)
-            if (depth[1][at(1, next(start, move))] == horizon)
+            if (depth[1][index(next(start, move))] == horizon)
                 return move;
     }
     // No way is safe all along: the one that stays out of the bombs' way the longest.
     auto depth = solve(0, -1);
     int best = order[0], bestDepth = -1;
     for (int move : order) {
-        int d = depth[1][at(1, next(start, move))];
+        int d = depth[1][index(next(start, move))];
         if (d > bestDepth) {
             best = move;
             bestDepth = d;
@@ -479,10 +469,12 @@ bool TLevelBot::MoveTick() {
     THeadlessPlatform& platform = FGame.Platform;
     platform.Advance(16);
     TGameForm& game = FGame.Game();
-    if (!FGame.Started() || FGame.ShutDown() || !game.DXDraw.CanDraw() || !game.DXTimer.Enabled())
+    TApplication& app = FGame.Program->App;
+    if (!FGame.Started() || FGame.ShutDown() || !game.DXDraw.CanDraw() || !game.DXTimer.Enabled() ||
+        (game.DXTimer.ActiveOnly && !app.Active()))
         return false;
-    FGame.Program->App.Guard([&] {
-        game.DXInput.Update(true);
+    app.Guard([&] {
+        game.DXInput.Update(app.Active() && !app.Modal());
         try {
             game.DXSpriteEngine.MoveAll(16);
         } catch (...) {

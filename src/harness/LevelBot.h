@@ -112,9 +112,9 @@ private:
     int TicksToHit(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
                    int depth) const;
     // The best rate of block hits per tick over up to depth flights, the first sent the way dir
-    // from the touch, counting those so far; hits gets the first flight's.
+    // from the touch, counting the hits and ticks so far.
     double BestRate(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
-                    int depth, int hitsSoFar, int ticksSoFar, int& hits) const;
+                    int depth, int hitsSoFar, int ticksSoFar) const;
     // Plans the current flight: the touch, the way to send the ball on, the paddle window.
     void Plan(const TBallState& now);
     // Chooses the paddle position from which a held ball is best released.
