@@ -23,10 +23,3 @@ bool TDXTimer::Idle(uint64_t now, bool active) {
     OnTimer(int(lag));
     return true;
 }
-
-bool TDXTimer::Fire(int LagCount, bool active) {
-    if (!FEnabled || (ActiveOnly && !active) || !OnTimer)
-        return false;
-    OnTimer(LagCount < 1 ? 1 : LagCount);
-    return true;
-}

@@ -16,8 +16,6 @@ public:
     // Called by the message loop when idle: runs one tick if enabled (and active when
     // ActiveOnly). Returns whether a tick ran.
     bool Idle(uint64_t now, bool active);
-    // Runs one tick with a given lag count (for tests and replays), under the same conditions.
-    bool Fire(int LagCount, bool active);
     // Restarts the count (after the program was inactive).
     void Restart(uint64_t now) { FLast = now; }
 

@@ -22,6 +22,10 @@ void DrawBar(TCanvas& canvas, int right, int32_t energy, int base, int top, int 
 } // namespace
 
 void TGameForm::DXTimerTimer(int LagCount) {
+    FrameTick(LagCount, true);
+}
+
+void TGameForm::FrameTick(int LagCount, bool draw) {
     if (!DXDraw.CanDraw())
         return;
     // Nothing reads the devices while a dialog is in front.
@@ -35,18 +39,25 @@ void TGameForm::DXTimerTimer(int LagCount) {
         throw;
     }
     DXSpriteEngine.SweepDead();
-    DXDraw.Fill(0);
-    DXSpriteEngine.DrawAll();
+    if (draw) {
+        DXDraw.Fill(0);
+        DXSpriteEngine.DrawAll();
+    }
     if (Playing) {
         TCanvas& canvas = DXDraw.Canvas();
-        canvas.BrushColor = Lime;
-        DrawBar(canvas, W() - 18, GunEnergy, 174, 385, 395);
+        if (draw) {
+            canvas.BrushColor = Lime;
+            DrawBar(canvas, W() - 18, GunEnergy, 174, 385, 395);
+        }
         if (GunEnergy <= 0)
             GunType = 0;
-        canvas.BrushColor = Lime;
-        DrawBar(canvas, W() - 18, LifeEnergy, 177, 451, 461);
-        DXDraw.ReleaseCanvas();
+        if (draw) {
+            canvas.BrushColor = Lime;
+            DrawBar(canvas, W() - 18, LifeEnergy, 177, 451, 461);
+            DXDraw.ReleaseCanvas();
+        }
     }
-    DXDraw.Flip();
+    if (draw)
+        DXDraw.Flip();
     ReportPending();
 }

@@ -93,6 +93,9 @@ public:
     void GameOverSteps();
     // The frame tick (FrameTick.cpp).
     void DXTimerTimer(int LagCount);
+    // The tick with or without its picture: tools that only play (the level bot) skip the
+    // drawing, which changes nothing of the game's state.
+    void FrameTick(int LagCount, bool draw);
     // Settings and record files (Settings.cpp).
     void ReadSettings();
     void WriteRecord();

@@ -47,13 +47,23 @@ void THeadlessGame::Key(int vk) {
 }
 
 bool THeadlessGame::Tick(int lag) {
+    return RunTick(lag, true);
+}
+
+bool THeadlessGame::TickUndrawn(int lag) {
+    return RunTick(lag, false);
+}
+
+bool THeadlessGame::RunTick(int lag, bool draw) {
     Platform.Advance(uint64_t(lag > 0 ? lag : 1));
     if (!FStarted || FShutDown || !Game().DXDraw.CanDraw())
         return false;
-    bool ran = false;
-    Program->App.Guard([&] { ran = Game().DXTimer.Fire(lag, Program->App.Active()); });
+    TDXTimer& timer = Game().DXTimer;
+    if (!timer.Enabled() || (timer.ActiveOnly && !Program->App.Active()))
+        return false;
+    Program->App.Guard([&] { Game().FrameTick(lag < 1 ? 1 : lag, draw); });
     AfterEvent();
-    return ran;
+    return true;
 }
 
 void THeadlessGame::Ticks(int n, int lag) {

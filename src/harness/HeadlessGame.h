@@ -28,6 +28,8 @@ public:
     void Key(int vk);
     // One frame tick with this lag count, when one may run now; returns whether it ran.
     bool Tick(int lag = 16);
+    // The same tick without drawing or presenting its picture (for tools that only play).
+    bool TickUndrawn(int lag = 16);
     void Ticks(int n, int lag = 16);
     // Input states held from now on (TInputState numbers), or no longer held.
     void Press(int state);
@@ -47,6 +49,7 @@ private:
     size_t FBoxesRead = 0;
     size_t FSoundsRead = 0;
     void AfterEvent();
+    bool RunTick(int lag, bool draw);
 };
 
 // The folder of the built game (its Pictures and shipped System), from the environment

@@ -464,31 +464,9 @@ void TLevelBot::Steer(int move) {
 }
 
 bool TLevelBot::MoveTick() {
-    // The frame tick's own work without the drawing, which is nearly all of a tick's time on
-    // the headless platform and which nothing in play reads back.
-    THeadlessPlatform& platform = FGame.Platform;
-    platform.Advance(16);
-    TGameForm& game = FGame.Game();
-    TApplication& app = FGame.Program->App;
-    if (!FGame.Started() || FGame.ShutDown() || !game.DXDraw.CanDraw() || !game.DXTimer.Enabled() ||
-        (game.DXTimer.ActiveOnly && !app.Active()))
-        return false;
-    app.Guard([&] {
-        game.DXInput.Update(app.Active() && !app.Modal());
-        try {
-            game.DXSpriteEngine.MoveAll(16);
-        } catch (...) {
-            game.DXSpriteEngine.SweepDead();
-            game.ReportPending();
-            throw;
-        }
-        game.DXSpriteEngine.SweepDead();
-        // The one rule of play the status bars hold: an empty gun is no gun.
-        if (game.Playing && game.GunEnergy <= 0)
-            game.GunType = 0;
-        game.ReportPending();
-    });
-    return true;
+    // Drawing is nearly all of a tick's time on the headless platform, and nothing in play
+    // reads it back.
+    return FGame.TickUndrawn(16);
 }
 
 void TLevelBot::Step() {
