@@ -17,10 +17,11 @@ configure:
 play: all
 	cd $(BUILD)/bouncero && ./bouncero
 
-# Tests build once, under AddressSanitizer and UndefinedBehaviorSanitizer, and run there:
+# Tests build once, under AddressSanitizer and UndefinedBehaviorSanitizer (the game optimised
+# a little, with line tables for the reports), and run there:
 # unit and behaviour tests, replays, then the end-to-end tests of the real program under Xvfb.
 test: deps
-	@test -f $(TESTBUILD)/CMakeCache.txt || cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOUNCERO_SANITIZE=ON -DBOUNCERO_BENCH=OFF
+	@test -f $(TESTBUILD)/CMakeCache.txt || cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DBOUNCERO_SANITIZE=ON -DBOUNCERO_BENCH=OFF
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 	cd $(TESTBUILD) && ctest --output-on-failure -L e2e
