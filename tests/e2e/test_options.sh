@@ -29,21 +29,7 @@ is_near() {
 is_dark() { is_near "$1" "$2" "$3" 0 0 0 40; }
 is_edit() { is_near "$1" "$2" "$3" 255 255 225; }
 
-# wait_until SECONDS WHAT COMMAND...: takes screenshots into $SHOT until the command, given the
-# screenshot, succeeds.
 SHOT="$E2E_TMP/now.png"
-wait_until() {
-    limit=$1
-    what=$2
-    shift 2
-    deadline=$(($(now_ms) + limit * 1000))
-    while :; do
-        shot "$SHOT" && "$@" && return 0
-        game_running || fail "the program ended while waiting for $what"
-        [ "$(now_ms)" -lt "$deadline" ] || fail "no $what after $limit s"
-        sleep 0.1
-    done
-}
 
 click() {
     # shellcheck disable=SC2046

@@ -7,18 +7,25 @@
 
 namespace {
 
-class FailurePathsTest : public GameFixture {};
+class FailurePathsTest : public GameFixture {
+protected:
+    // Runs ticks and gathers every error box they show.
+    std::vector<std::string> TicksWithBoxes(int n) {
+        std::vector<std::string> boxes;
+        for (int i = 0; i < n; ++i) {
+            Tick();
+            for (const std::string& b : Boxes())
+                boxes.push_back(b);
+        }
+        return boxes;
+    }
+};
 
 TEST_F(FailurePathsTest, BadMapGivesOneErrorBoxAndPlayGoesOnWithTheBlocksPlaced) {
     Dir.WriteMap(1, "2\r\n1111111111\r\n11x1111111\r\n");
     Make();
     Key(32);
-    std::vector<std::string> boxes;
-    for (int i = 0; i < 400; ++i) {
-        Tick();
-        for (const std::string& b : Boxes())
-            boxes.push_back(b);
-    }
+    std::vector<std::string> boxes = TicksWithBoxes(400);
     EXPECT_EQ(boxes, std::vector<std::string>{"'x' is not a valid integer value."});
     EXPECT_TRUE(Alive<TLogo>().empty()); // the logo that marked itself dead never moved again
     EXPECT_EQ(G().BlockCount, 12);       // the blocks before the bad cell, laid out once
@@ -42,12 +49,7 @@ TEST_F(FailurePathsTest, BadMapAfterAGameOverStillStartsTheNextGame) {
     G().Lives = 1;
     G().BallLost();
     Key(32);
-    std::vector<std::string> boxes;
-    for (int i = 0; i < 400; ++i) {
-        Tick();
-        for (const std::string& b : Boxes())
-            boxes.push_back(b);
-    }
+    std::vector<std::string> boxes = TicksWithBoxes(400);
     EXPECT_EQ(boxes, std::vector<std::string>{"' ' is not a valid integer value."});
     EXPECT_TRUE(Alive<TGameOver>().empty());
     EXPECT_TRUE(G().Playing);

@@ -38,6 +38,16 @@ protected:
         ball->DX = 0;
         Tick();
     }
+    // Play under way with the last ship left and a ball in play at low life energy: the next
+    // lost ball ends the game.
+    void LastShipInPlay() {
+        Make();
+        ToReadyToServe();
+        KillBoss();
+        G().Lives = 1;
+        Serve();
+        G().LifeEnergy = 100;
+    }
     int EmptyShips() {
         int n = 0;
         for (int i = 1; i <= 5; ++i)
@@ -157,12 +167,7 @@ TEST_F(FlowTest, LastLifeEndsTheGameAndTheNextGameRestartsTheSameLevel) {
 }
 
 TEST_F(FlowTest, SpaceWhileTheGameOverPanelRisesMakesTheOnlyPaddle) {
-    Make();
-    ToReadyToServe();
-    KillBoss();
-    G().Lives = 1;
-    Serve();
-    G().LifeEnergy = 100;
+    LastShipInPlay();
     LoseBall();
     Key(32); // the panel starts rising
     Key(32); // a paddle at once
@@ -195,12 +200,7 @@ TEST_F(FlowTest, BombOnThePaddleCostsALifeAndTheBall) {
 }
 
 TEST_F(FlowTest, RemovedPaddleAndBlocksLeaveTheCollisionsAtOnce) {
-    Make();
-    ToReadyToServe();
-    KillBoss();
-    G().Lives = 1;
-    Serve();
-    G().LifeEnergy = 100;
+    LastShipInPlay();
     std::vector<TBlock*> blocks = Alive<TBlock>();
     TPlayer* paddle = G().Player.Get();
     G().BallLost(); // game over: blocks and paddle marked dead
