@@ -17,8 +17,26 @@ std::string TFileSystem::Resolve(const std::string& path) const {
     return CurrentDirectory + "/" + path;
 }
 
+std::vector<std::string> TFileSystem::RealPaths(const std::string& resolved) const {
+    for (const TMount& mount : Mounts) {
+        if (mount.Sources.empty() || resolved.compare(0, mount.Folder.size(), mount.Folder) != 0)
+            continue;
+        const std::string rest = resolved.substr(mount.Folder.size());
+        std::vector<std::string> paths;
+        for (const std::string& source : mount.Sources)
+            paths.push_back(source + rest);
+        return paths;
+    }
+    return {resolved};
+}
+
 std::vector<uint8_t> TFileSystem::ReadFile(const std::string& path) {
-    int fd = ::open(Resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = -1;
+    for (const std::string& real : RealPaths(Resolve(path))) {
+        fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT)
+            break;
+    }
     if (fd < 0)
         RaiseInOutError(errno);
     std::vector<uint8_t> bytes;
@@ -73,7 +91,7 @@ int TFileSystem::RenameOver(const std::string& from, const std::string& to) {
 }
 
 void TFileSystem::WriteFileAtomic(const std::string& relative, const std::vector<uint8_t>& bytes) {
-    const std::string path = Resolve(relative);
+    const std::string path = RealPaths(Resolve(relative)).front();
     if (int code = OpenExisting(path))
         RaiseInOutError(code);
     std::string folder = ".";

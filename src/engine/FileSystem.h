@@ -16,6 +16,17 @@ public:
     std::string CurrentDirectory;
     std::string Resolve(const std::string& path) const;
 
+    // A folder the game names that is made of real folders, as an installed game's player
+    // files laid over its shipped ones: a file is read from the first folder that has it, and
+    // written to the first folder. Paths outside every mount are used as they are.
+    struct TMount {
+        std::string Folder;               // as the game names it, ending in "/"
+        std::vector<std::string> Sources; // real folders, each ending in "/", player's first
+    };
+    std::vector<TMount> Mounts;
+    // The real paths a resolved path stands for, in the order reads try them.
+    std::vector<std::string> RealPaths(const std::string& resolved) const;
+
     // Reads the whole file. Throws EInOutError (errno text) when it cannot be opened.
     virtual std::vector<uint8_t> ReadFile(const std::string& path);
     // Replaces the file's content without ever leaving it empty or half written: the existing

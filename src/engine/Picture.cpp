@@ -1,4 +1,5 @@
-// 24-bit pictures in memory: pasting, reading Windows bitmaps, writing bitmaps and PNG files.
+// 24-bit pictures in memory: pasting, reading Windows bitmaps, writing bitmaps and PNG files
+// (with or without an alpha channel).
 #include "engine/Picture.h"
 
 #include "engine/Errors.h"
@@ -166,34 +167,24 @@ std::vector<uint8_t> EncodeBitmap(const TPicture& picture) {
     return out;
 }
 
-std::vector<uint8_t> EncodePng(const TPicture& picture) {
-    const uint32_t w = uint32_t(picture.Width), h = uint32_t(picture.Height);
+namespace {
+
+// A PNG of 8-bit samples: the header for the colour type, then the rows (each starting with
+// filter type 0, none) in one zlib stream of stored (uncompressed) deflate blocks.
+std::vector<uint8_t> PngFile(uint32_t w, uint32_t h, uint8_t colourType,
+                             const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
     std::vector<uint8_t> header;
     PutBE32(header, w);
     PutBE32(header, h);
     header.push_back(8); // bits per sample
-    header.push_back(2); // truecolour
+    header.push_back(colourType);
     header.push_back(0); // deflate
     header.push_back(0); // adaptive filtering
     header.push_back(0); // no interlace
     PutChunk(out, "IHDR", header);
 
-    // The image data: each row starts with filter type 0 (none).
-    std::vector<uint8_t> raw;
-    raw.reserve(size_t(h) * (size_t(w) * 3 + 1));
-    for (int y = 0; y < picture.Height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < picture.Width; ++x) {
-            TRGB c = picture.At(x, y);
-            raw.push_back(RedOf(c));
-            raw.push_back(GreenOf(c));
-            raw.push_back(BlueOf(c));
-        }
-    }
-
-    // A zlib stream of stored (uncompressed) deflate blocks.
     std::vector<uint8_t> zlib = {0x78, 0x01};
     size_t pos = 0;
     do {
@@ -209,6 +200,41 @@ std::vector<uint8_t> EncodePng(const TPicture& picture) {
     PutChunk(out, "IDAT", zlib);
     PutChunk(out, "IEND", {});
     return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodePng(const TPicture& picture) {
+    std::vector<uint8_t> raw;
+    raw.reserve(size_t(picture.Height) * (size_t(picture.Width) * 3 + 1));
+    for (int y = 0; y < picture.Height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < picture.Width; ++x) {
+            TRGB c = picture.At(x, y);
+            raw.push_back(RedOf(c));
+            raw.push_back(GreenOf(c));
+            raw.push_back(BlueOf(c));
+        }
+    }
+    return PngFile(uint32_t(picture.Width), uint32_t(picture.Height), 2, raw); // truecolour
+}
+
+std::vector<uint8_t> EncodePngAlpha(const TPicture& picture, const std::vector<uint8_t>& alpha) {
+    std::vector<uint8_t> raw;
+    raw.reserve(size_t(picture.Height) * (size_t(picture.Width) * 4 + 1));
+    for (int y = 0; y < picture.Height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < picture.Width; ++x) {
+            const size_t i = size_t(y) * size_t(picture.Width) + size_t(x);
+            TRGB c = picture.Pixels[i];
+            raw.push_back(RedOf(c));
+            raw.push_back(GreenOf(c));
+            raw.push_back(BlueOf(c));
+            raw.push_back(i < alpha.size() ? alpha[i] : 255);
+        }
+    }
+    // Truecolour with alpha.
+    return PngFile(uint32_t(picture.Width), uint32_t(picture.Height), 6, raw);
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

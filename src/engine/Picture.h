@@ -53,5 +53,9 @@ TPicture DecodeBitmap(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> EncodeBitmap(const TPicture& picture);
 // Encodes a PNG (8-bit RGB, stored deflate blocks): for screenshots and contact sheets.
 std::vector<uint8_t> EncodePng(const TPicture& picture);
+// Encodes a PNG with an alpha channel (8-bit RGBA, stored deflate blocks), for pictures that
+// must show what lies behind them, such as the application icons. alpha holds one opacity per
+// pixel (0 clear, 255 opaque), row by row like Pixels; pixels it does not reach are opaque.
+std::vector<uint8_t> EncodePngAlpha(const TPicture& picture, const std::vector<uint8_t>& alpha);
 // Writes bytes to a file; returns false when it cannot.
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

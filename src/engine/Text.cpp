@@ -7,19 +7,66 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fontconfig/fontconfig.h>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
+// Where distributions put the DejaVu fonts, for a machine whose fontconfig does not answer.
 const char* const FontFolders[] = {
     "/usr/share/fonts/truetype/dejavu/",
     "/usr/share/fonts/dejavu/",
+    "/usr/share/fonts/TTF/",
     "/usr/local/share/fonts/dejavu/",
 };
 
 const char* FontFileName(TFontStyle style) {
     return style == TFontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+}
+
+// The font file fontconfig knows for the style, or "" when it has none. Only the DejaVu Sans
+// file itself will do: another family would change every picture's pixels.
+std::string FontconfigFile(TFontStyle style) {
+    std::string found;
+    if (!FcInit())
+        return found;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return found;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        style == TFontStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            std::string path(reinterpret_cast<const char*>(file));
+            const std::string name = FontFileName(style);
+            if (path.size() >= name.size() &&
+                path.compare(path.size() - name.size(), name.size(), name) == 0)
+                found = path;
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// The font files to try, fontconfig's first.
+std::vector<std::string> FontCandidates(TFontStyle style) {
+    std::vector<std::string> paths;
+    std::string fromFontconfig = FontconfigFile(style);
+    if (!fromFontconfig.empty())
+        paths.push_back(fromFontconfig);
+    for (const char* folder : FontFolders)
+        paths.push_back(std::string(folder) + FontFileName(style));
+    return paths;
 }
 
 // The open fonts, one per (size, style); they stay open until the program ends.
@@ -42,16 +89,17 @@ public:
         if (!TTF_WasInit() && TTF_Init() != 0)
             throw ERuntimeError(std::string("The font library cannot start: ") + TTF_GetError());
         TTF_Font* font = nullptr;
-        for (const char* folder : FontFolders) {
-            std::string path = std::string(folder) + FontFileName(style);
+        std::vector<std::string>& candidates = FCandidates[int(style)];
+        if (candidates.empty())
+            candidates = FontCandidates(style);
+        for (const std::string& path : candidates) {
             font = TTF_OpenFont(path.c_str(), pixelSize);
             if (font)
                 break;
         }
         if (!font)
             throw ERuntimeError(std::string("Font ") + FontFileName(style) +
-                                " not found in /usr/share/fonts/truetype/dejavu/ "
-                                "(install the package fonts-dejavu-core)");
+                                " not found (install the DejaVu fonts: fonts-dejavu-core)");
         // Same hinting and no kerning surprises: a given font file always gives the same pixels.
         TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
         TTF_SetFontKerning(font, 1);
@@ -61,6 +109,7 @@ public:
 
 private:
     std::map<std::pair<int, TFontStyle>, TTF_Font*> FFonts;
+    std::vector<std::string> FCandidates[2]; // per style, found once
 };
 
 TTF_Font* Font(int pixelSize, TFontStyle style) {

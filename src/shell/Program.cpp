@@ -14,7 +14,14 @@ TProgram::TProgram(TPlatform& platform) : App(platform) {
         // The splash window is freed here, before the game window first shows.
     }
     App.Timer = &Game->DXTimer;
-    App.OnKeyDown = [this](int key, bool shift) { Game->FormKeyDown(key, shift); };
+    App.OnKeyDown = [this](int key, bool shift) {
+        // Also after a key whose handler failed: it may have paused the game first.
+        struct TAfterKey {
+            TProgram& Program;
+            ~TAfterKey() { Program.FollowPause(); }
+        } after{*this};
+        Game->FormKeyDown(key, shift);
+    };
     App.OnShowMainWindow = [this] { ShowMainWindow(); };
 }
 
@@ -33,6 +40,14 @@ void TProgram::ShowMainWindow() {
     App.Platform.SetMouseCaptured(true);
     // Errors while the display comes up are reported and the program carries on partly set up.
     App.Guard([this] { Game->DXDraw.Initialize(); });
+}
+
+void TProgram::FollowPause() {
+    if (!FShown || FShutDown)
+        return;
+    const bool running = Game->DXTimer.Enabled();
+    App.Platform.SetMouseCaptured(running);
+    App.Platform.SetCursorVisible(!running);
 }
 
 void TProgram::Run() {

@@ -28,6 +28,9 @@ public:
     void Run();
     // Finalises the display and closes the window (once).
     void Shutdown();
+    // The pointer follows the pause: captured and hidden while the game runs, given back to
+    // the player while it is paused.
+    void FollowPause();
 
 private:
     bool FShown = false;

@@ -78,4 +78,37 @@ TEST_F(AtomicWrite, MissingFileReadsAsFileNotFound) {
     EXPECT_EQ(Error([&] { Files.ReadFile("System/Nothing.txt"); }), "File not found");
 }
 
+// An installed game's folder: the player's files over the shipped ones.
+TEST(MountedFolder, ReadsThePlayersFileFirstThenTheShippedOneAndWritesThePlayers) {
+    TTempDir dir;
+    dir.Write("player/System/Maps/Level2.txt", "player map");
+    dir.Write("shipped/System/Maps/Level1.txt", "shipped map 1");
+    dir.Write("shipped/System/Maps/Level2.txt", "shipped map 2");
+    dir.Write("shipped/System/Result/MaxResult.txt", "0\r\n");
+    dir.Write("player/System/Result/.keep", "");
+    TFileSystem files;
+    files.Mounts.push_back(
+        {"/game/bin/System/", {dir.Path() + "/player/System/", dir.Path() + "/shipped/System/"}});
+    auto text = [&](const std::string& path) {
+        std::vector<uint8_t> bytes = files.ReadFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(text("/game/bin/System/Maps/Level1.txt"), "shipped map 1");
+    EXPECT_EQ(text("/game/bin/System/Maps/Level2.txt"), "player map");
+
+    files.WriteFileAtomic("/game/bin/System/Result/MaxResult.txt", Bytes("70\r\n"));
+    EXPECT_EQ(dir.Read("player/System/Result/MaxResult.txt"), "70\r\n");
+    EXPECT_EQ(dir.Read("shipped/System/Result/MaxResult.txt"), "0\r\n");
+    EXPECT_EQ(text("/game/bin/System/Result/MaxResult.txt"), "70\r\n");
+
+    // Missing in both: the same text as any missing file. A path outside the mount is real.
+    EXPECT_THROW(
+        try { files.ReadFile("/game/bin/System/Maps/Level3.txt"); } catch (const EInOutError& e) {
+            EXPECT_STREQ(e.what(), "File not found");
+            throw;
+        },
+        EInOutError);
+    EXPECT_EQ(text(dir.Path() + "/shipped/System/Maps/Level1.txt"), "shipped map 1");
+}
+
 } // namespace

@@ -1,5 +1,5 @@
-// The SDL2 platform: the full-screen game window and its pacing, events in the game's terms,
-// keyboard, joystick and mouse, the sound device, message boxes and the splash window.
+// The SDL2 platform: the game window, full screen or not, and its pacing, events in the game's
+// terms, keyboard, joystick and mouse, the sound device, message boxes and the splash window.
 #include "engine/sdl/SdlPlatform.h"
 
 #include "engine/sdl/FramePacer.h"
@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -98,7 +99,7 @@ public:
 // The platform over SDL2; one per process.
 class TSdlPlatform : public TPlatform {
 public:
-    TSdlPlatform();
+    explicit TSdlPlatform(const TSdlWindowOptions& options);
     ~TSdlPlatform() override;
 
     uint64_t Milliseconds() override { return SDL_GetTicks64(); }
@@ -136,8 +137,25 @@ private:
     // Vsync only where the display runs at the frame rate.
     bool DisplayRunsAtFrameRate() const;
     void MakeTexture(int width, int height);
+    // Full screen over the window's display, or a window of the chosen size.
+    void SetFullScreen(bool fullScreen);
+    int DisplayIndex() const;
+    // The window's size in windowed mode: the chosen multiple of the frame, or the largest
+    // that fits the display.
+    void WindowSize(int& width, int& height) const;
+    // Sharp whole multiples where the frame fits; smooth scaling down where it does not.
+    void UpdateScaling();
+    // Shows the last presented frame again (the window was uncovered or resized).
+    void Redraw();
+    // The pointer is captured while the game wants it and the window has the focus.
+    void ApplyMouseMode();
 
     TSdlSession FSession; // first in, last out: every other member needs SDL running
+    TSdlWindowOptions FOptions;
+    bool FFullScreen = true;
+    int FFrameWidth = 0, FFrameHeight = 0;
+    bool FHasFrame = false;
+    bool FFocused = true;
     TFileSystem FFiles;
     SDL_Window* FWindow = nullptr;
     SDL_Renderer* FRenderer = nullptr;
@@ -152,7 +170,8 @@ private:
     bool FMouseCaptured = false;
 };
 
-TSdlPlatform::TSdlPlatform() {
+TSdlPlatform::TSdlPlatform(const TSdlWindowOptions& options)
+    : FOptions(options), FFullScreen(options.FullScreen) {
     FJoystick.Attach();
 }
 
@@ -163,19 +182,55 @@ TSdlPlatform::~TSdlPlatform() {
     CloseWindow();
 }
 
+int TSdlPlatform::DisplayIndex() const {
+    int display = FWindow ? SDL_GetWindowDisplayIndex(FWindow) : 0;
+    return display < 0 ? 0 : display;
+}
+
 bool TSdlPlatform::DisplayRunsAtFrameRate() const {
     SDL_DisplayMode mode{};
-    int display = FWindow ? SDL_GetWindowDisplayIndex(FWindow) : 0;
-    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+    if (SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) != 0)
         return false;
     // 59.94 Hz modes are reported as 59 or 60.
     return mode.refresh_rate >= FramesPerSecond - 1 && mode.refresh_rate <= FramesPerSecond + 1;
 }
 
+void TSdlPlatform::WindowSize(int& width, int& height) const {
+    int scale = FOptions.Scale;
+    if (scale <= 0) {
+        // Room is left for the window's title bar and borders.
+        constexpr int Decorations = 64;
+        SDL_Rect usable{0, 0, FFrameWidth, FFrameHeight};
+        SDL_GetDisplayUsableBounds(DisplayIndex(), &usable);
+        scale = std::min(usable.w / FFrameWidth, (usable.h - Decorations) / FFrameHeight);
+        scale = std::max(scale, 1);
+    }
+    width = FFrameWidth * scale;
+    height = FFrameHeight * scale;
+}
+
 void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height) {
     CloseWindow();
-    FWindow = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
+    FFrameWidth = width;
+    FFrameHeight = height;
+    FHasFrame = false;
+    int windowWidth, windowHeight;
+    WindowSize(windowWidth, windowHeight);
+    const int centred = int(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    int x = centred, y = centred;
+    Uint32 windowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (FFullScreen) {
+        // Without a window manager nothing would make a full-screen window cover the screen:
+        // it is made the display's size at its corner from the start.
+        SDL_Rect bounds{0, 0, windowWidth, windowHeight};
+        SDL_GetDisplayBounds(0, &bounds);
+        x = bounds.x;
+        y = bounds.y;
+        windowWidth = bounds.w;
+        windowHeight = bounds.h;
+        windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    FWindow = SDL_CreateWindow(caption.c_str(), x, y, windowWidth, windowHeight, windowFlags);
     if (!FWindow)
         throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
     bool vsync = DisplayRunsAtFrameRate();
@@ -199,9 +254,10 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     if (SDL_GetRendererInfo(FRenderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
         vsync = false;
     FPacer.SetVsync(vsync);
-    // The frame keeps its shape and its sharp pixels on any screen; the rest is black.
+    // The frame keeps its shape on any screen; the rest is black.
     SDL_RenderSetLogicalSize(FRenderer, width, height);
     MakeTexture(width, height);
+    UpdateScaling();
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     // Shown only now: choosing the renderer may have made SDL build the window again.
     SDL_ShowWindow(FWindow);
@@ -220,6 +276,57 @@ void TSdlPlatform::MakeTexture(int width, int height) {
                                  width, height);
     FTextureWidth = FTexture ? width : 0;
     FTextureHeight = FTexture ? height : 0;
+    FHasFrame = false;
+    UpdateScaling();
+}
+
+void TSdlPlatform::UpdateScaling() {
+    if (!FRenderer)
+        return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(FRenderer, &width, &height);
+    // A window too small for the frame scales it down smoothly, so thin strokes stay readable;
+    // otherwise the frame is scaled by the largest whole multiple that fits, pixels sharp.
+    const bool fits = width >= FFrameWidth && height >= FFrameHeight;
+    SDL_RenderSetIntegerScale(FRenderer, fits ? SDL_TRUE : SDL_FALSE);
+    if (FTexture)
+        SDL_SetTextureScaleMode(FTexture, fits ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+void TSdlPlatform::Redraw() {
+    if (!FRenderer)
+        return;
+    SDL_RenderClear(FRenderer);
+    if (FTexture && FHasFrame)
+        SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
+    SDL_RenderPresent(FRenderer);
+}
+
+void TSdlPlatform::SetFullScreen(bool fullScreen) {
+    if (!FWindow)
+        return;
+    const int display = DisplayIndex();
+    if (fullScreen) {
+        // Covers the display first, for a screen without a window manager.
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(FWindow, bounds.x, bounds.y);
+            SDL_SetWindowSize(FWindow, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(FWindow, 0);
+        int width, height;
+        WindowSize(width, height);
+        SDL_SetWindowSize(FWindow, width, height);
+        SDL_SetWindowPosition(FWindow, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                              int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+    }
+    FFullScreen = fullScreen;
+    SDL_RaiseWindow(FWindow);
+    SDL_SetWindowInputFocus(FWindow);
+    UpdateScaling();
+    Redraw();
 }
 
 void TSdlPlatform::CloseWindow() {
@@ -246,6 +353,7 @@ void TSdlPlatform::Present(const TSurface& frame) {
     if (FTexture) {
         SDL_UpdateTexture(FTexture, nullptr, frame.Pixels.data(),
                           frame.Width * int(sizeof(uint16_t)));
+        FHasFrame = true;
         SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
     }
     SDL_RenderPresent(FRenderer);
@@ -260,8 +368,15 @@ void TSdlPlatform::SetCursorVisible(bool visible) {
 
 void TSdlPlatform::SetMouseCaptured(bool captured) {
     FMouseCaptured = captured;
+    ApplyMouseMode();
+}
+
+void TSdlPlatform::ApplyMouseMode() {
+    const bool capture = FMouseCaptured && FFocused && FWindow;
+    if ((SDL_GetRelativeMouseMode() == SDL_TRUE) == capture)
+        return;
     // Relative mode can fail (no pointer warping, no raw input): the game plays on without it.
-    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
     // Start counting motion from now.
     SDL_GetRelativeMouseState(nullptr, nullptr);
 }
@@ -312,6 +427,13 @@ bool TSdlPlatform::Translate(const SDL_Event& sdl, TEvent& event) {
         return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // F11 is the window's own key: it switches between a window and full screen, and the
+        // game never sees it.
+        if (sdl.key.keysym.sym == SDLK_F11) {
+            if (sdl.type == SDL_KEYDOWN && !sdl.key.repeat && IsGameWindow(sdl.key.windowID))
+                SetFullScreen(!FFullScreen);
+            return false;
+        }
         event.Key = VirtualKeyOf(sdl.key.keysym);
         if (event.Key == 0)
             return false;
@@ -366,14 +488,23 @@ bool TSdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& sdl, TEvent& even
         return false;
     switch (sdl.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        FFocused = true;
+        ApplyMouseMode();
         event.Kind = TEvent::FocusGained;
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        // The player gets the pointer back as soon as another window has the focus.
+        FFocused = false;
+        ApplyMouseMode();
         event.Kind = TEvent::FocusLost;
         return true;
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        UpdateScaling();
+        [[fallthrough]];
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The last frame is shown again at once, whether or not the game is ticking.
+        Redraw();
         event.Kind = TEvent::Expose;
         return true;
     default:
@@ -384,8 +515,7 @@ bool TSdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& sdl, TEvent& even
 void TSdlPlatform::ShowMessageBox(const std::string& caption, const std::string& text) {
     // A full-screen window could cover the box, and a captured pointer could not reach it: the
     // game window steps back to a plain window with a free pointer while the box is up.
-    const bool fullScreen =
-        FWindow && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool fullScreen = FWindow && FFullScreen;
     const bool relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
     if (relative)
         SDL_SetRelativeMouseMode(SDL_FALSE);
@@ -394,7 +524,7 @@ void TSdlPlatform::ShowMessageBox(const std::string& caption, const std::string&
         SDL_SetWindowFullscreen(FWindow, 0);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), FWindow);
     if (fullScreen)
-        SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SetFullScreen(true);
     if (FWindow) {
         SDL_RaiseWindow(FWindow);
         SDL_SetWindowInputFocus(FWindow);
@@ -418,6 +548,6 @@ std::string TSdlPlatform::ExecutablePath() {
 
 } // namespace
 
-std::unique_ptr<TPlatform> CreateSdlPlatform() {
-    return std::make_unique<TSdlPlatform>();
+std::unique_ptr<TPlatform> CreateSdlPlatform(const TSdlWindowOptions& options) {
+    return std::make_unique<TSdlPlatform>(options);
 }

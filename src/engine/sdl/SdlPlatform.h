@@ -5,6 +5,13 @@
 
 #include <memory>
 
+// How the game window starts: full screen or in a window of Scale times the frame's size
+// (0: the largest whole multiple that fits the screen). F11 switches between the two.
+struct TSdlWindowOptions {
+    bool FullScreen = true;
+    int Scale = 0;
+};
+
 // Initialises SDL (video and events required; audio and joystick when available) and returns
 // the platform. Throws std::runtime_error when SDL's video cannot start.
-std::unique_ptr<TPlatform> CreateSdlPlatform();
+std::unique_ptr<TPlatform> CreateSdlPlatform(const TSdlWindowOptions& options = {});

@@ -1,0 +1,114 @@
+// The command line.
+#include "shell/CommandLine.h"
+
+#ifndef BOUNCERO_VERSION
+#define BOUNCERO_VERSION "unknown"
+#endif
+
+namespace {
+
+// A whole number from 1 to MaxWindowScale, written plainly; 0 for anything else.
+int ScaleOf(const std::string& text) {
+    if (text.empty() || text.size() > 2)
+        return 0;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= MaxWindowScale ? value : 0;
+}
+
+TCommandLine Failed(const std::string& message) {
+    TCommandLine line;
+    line.Action = TCommandLine::Error;
+    line.Message = message;
+    return line;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    TCommandLine line;
+    bool fullScreenAsked = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--")
+            break;
+        if (arg == "--help" || arg == "-h") {
+            line.Action = TCommandLine::Help;
+            return line;
+        }
+        if (arg == "--version" || arg == "-V") {
+            line.Action = TCommandLine::Version;
+            return line;
+        }
+        if (arg == "--window") {
+            line.FullScreen = false;
+        } else if (arg == "--fullscreen") {
+            fullScreenAsked = true;
+            line.FullScreen = true;
+        } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
+            std::string value;
+            if (arg == "--scale") {
+                if (i + 1 >= args.size())
+                    return Failed("option '--scale' requires a number");
+                value = args[++i];
+            } else {
+                value = arg.substr(8);
+            }
+            line.Scale = ScaleOf(value);
+            if (line.Scale == 0)
+                return Failed("invalid scale '" + value + "': give a whole number from 1 to " +
+                              std::to_string(MaxWindowScale));
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Failed("unrecognized option '" + arg + "'");
+        } else {
+            return Failed("unexpected argument '" + arg + "'");
+        }
+    }
+    // A window size asks for a window, unless full screen was asked for as well.
+    if (line.Scale != 0 && !fullScreenAsked)
+        line.FullScreen = false;
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: bouncero [OPTION]...\n"
+           "Play Bouncero: keep the ball in play with your paddle and break every block.\n"
+           "\n"
+           "  --window          play in a window\n"
+           "  --fullscreen      play full screen (the default)\n"
+           "  --scale N         make the window N times 800x600 (N from 1 to 8); implies\n"
+           "                    --window unless --fullscreen is given too\n"
+           "  -h, --help        print this help and exit\n"
+           "  -V, --version     print the version and exit\n"
+           "\n"
+           "Keys:\n"
+           "  Space             start, serve, release a held ball, play again\n"
+           "  Left, Right       steer the paddle (also H and L, keypad 4 and 6,\n"
+           "                    the mouse or a joystick)\n"
+           "  Shift             fire the current gun\n"
+           "  F1                help on and off\n"
+           "  F2                options: ball speeds, paddle speed, level range\n"
+           "  F3                sound on and off\n"
+           "  Alt               pause and resume\n"
+           "  F11               window or full screen\n"
+           "  Esc               quit\n"
+           "\n"
+           "Settings and the best score are kept in $XDG_DATA_HOME/bouncero\n"
+           "(~/.local/share/bouncero) for an installed game, beside the program otherwise.\n";
+}
+
+std::string VersionText() {
+    return "Bouncero " BOUNCERO_VERSION "\n"
+           "Copyright (C) 2026 The Bouncero developers\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+std::string CommandLineErrorText(const TCommandLine& line) {
+    return "bouncero: " + line.Message + "\nTry 'bouncero --help' for more information.\n";
+}

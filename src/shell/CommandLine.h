@@ -1,0 +1,27 @@
+// The program's command line: how the player asks for a window or full screen, and the usage
+// and version texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+    enum TAction { Play, Help, Version, Error };
+    TAction Action = Play;
+    bool FullScreen = true;
+    // The window's size as a multiple of 800 x 600; 0 for the largest that fits the screen.
+    int Scale = 0;
+    // For Error: one line saying what was wrong.
+    std::string Message;
+};
+
+constexpr int MaxWindowScale = 8;
+
+// Reads the arguments after the program's name, GNU style: long options, "--scale=N" or
+// "--scale N", "-h", "-V", and "--" ending the options.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+std::string VersionText();
+// The two lines for standard error after a bad command line.
+std::string CommandLineErrorText(const TCommandLine& line);

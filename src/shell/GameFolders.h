@@ -1,0 +1,31 @@
+// Where the game's files are on this machine. A portable game (the build folder, a copied
+// folder) keeps everything beside the program. An installed game reads its pictures, maps and
+// first settings from the shared data folder and keeps each player's settings, best score and
+// own maps under the XDG data folder, so nothing is ever written into the install prefix.
+#pragma once
+
+#include <string>
+
+class TFileSystem;
+
+struct TGameFolders {
+    std::string ExeDir;  // the program's folder, ending in "/"
+    std::string DataDir; // pictures and the shipped System folder, ending in "/"
+    // The player's own folder, ending in "/"; empty when the files stay beside the program.
+    std::string PlayerDir;
+    bool Installed = false;
+};
+
+// The folders for the program at exePath. dataFromProgram is the installed data folder
+// relative to the program's folder ("../share/bouncero"); xdgDataHome and home are the
+// environment's (null when unset).
+TGameFolders FindGameFolders(const std::string& exePath, const std::string& dataFromProgram,
+                             const char* xdgDataHome, const char* home);
+
+// Makes the player's folder and copies into it the shipped settings and record files it does
+// not have yet (never over a player's own). Returns "" or a one-line error.
+std::string PreparePlayerFolder(const TGameFolders& folders);
+
+// Points the file system at the folders: relative paths (the pictures) from the data folder,
+// and the program's System folder made of the player's over the shipped one.
+void UseGameFolders(TFileSystem& files, const TGameFolders& folders);
