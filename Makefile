@@ -3,13 +3,16 @@ JOBS ?= $(shell nproc)
 BUILD := build
 TESTBUILD := build/asan
 
-.PHONY: all play test bench deps configure clean format
+PREFIX ?= /usr/local
+
+.PHONY: all play test bench install deps configure clean format
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what building and playing need; the tests and benchmarks bring their own tools.
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh play
 
 configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBOUNCERO_TESTS=OFF
@@ -20,18 +23,25 @@ play: all
 # Tests build once, under AddressSanitizer and UndefinedBehaviorSanitizer (the game optimised
 # a little, with line tables for the reports), and run there:
 # unit and behaviour tests, replays, then the end-to-end tests of the real program under Xvfb.
-test: deps
+test:
+	@./scripts/install-deps.sh test
 	@test -f $(TESTBUILD)/CMakeCache.txt || cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DBOUNCERO_SANITIZE=ON -DBOUNCERO_BENCH=OFF
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 	cd $(TESTBUILD) && ctest --output-on-failure -L e2e
 
-bench: deps configure
+bench: configure
+	@./scripts/install-deps.sh bench
 	cmake --build $(BUILD) -j $(JOBS)
 	./scripts/run-bench.sh $(BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# The whole game under PREFIX (DESTDIR is honoured, for packaging).
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Everything built goes; a player's settings and best score in the game folder stay.
 clean:
-	rm -rf $(BUILD)
+	@./scripts/clean.sh $(BUILD)

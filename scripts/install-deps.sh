@@ -1,8 +1,23 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, only when one is missing.
+# Installs the Debian packages a job needs, only those that are missing:
+#   install-deps.sh play    building and playing the game (the default)
+#   install-deps.sh test    and the tests: GoogleTest, Xvfb and the X tools, ImageMagick,
+#                           clang-format, a window manager, the desktop-file validators
+#   install-deps.sh bench   and the benchmarks: Google Benchmark, Xvfb, time
 set -e
-PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgtest-dev
-libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick clang-format time"
+PLAY="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core"
+TEST="libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick clang-format time openbox
+appstream desktop-file-utils groff-base"
+BENCH="libbenchmark-dev xvfb x11-utils time"
+case "${1:-play}" in
+play) PACKAGES="$PLAY" ;;
+test) PACKAGES="$PLAY $TEST" ;;
+bench) PACKAGES="$PLAY $BENCH" ;;
+*)
+    echo "usage: $0 [play|test|bench]" >&2
+    exit 2
+    ;;
+esac
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

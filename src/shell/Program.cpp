@@ -43,7 +43,8 @@ void TProgram::ShowMainWindow() {
 }
 
 void TProgram::FollowPause() {
-    if (!FShown || FShutDown)
+    // An open dialog has the pointer to itself.
+    if (!FShown || FShutDown || App.Modal())
         return;
     const bool running = Game->DXTimer.Enabled();
     App.Platform.SetMouseCaptured(running);

@@ -1,0 +1,76 @@
+// The command line: what each form of the options asks for, and what is refused.
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, OptionsGiveTheActionAndTheWindow) {
+    struct TCase {
+        std::vector<std::string> Args;
+        TCommandLine::TAction Action;
+        bool FullScreen;
+        int Scale;
+    } cases[] = {
+        {{}, TCommandLine::Play, true, 0},
+        {{"--window"}, TCommandLine::Play, false, 0},
+        {{"--window", "--fullscreen"}, TCommandLine::Play, true, 0},
+        {{"--fullscreen", "--window"}, TCommandLine::Play, false, 0},
+        // A size asks for a window, unless full screen is asked for too.
+        {{"--scale", "2"}, TCommandLine::Play, false, 2},
+        {{"--scale=8"}, TCommandLine::Play, false, 8},
+        {{"--scale=1", "--fullscreen"}, TCommandLine::Play, true, 1},
+        {{"--fullscreen", "--scale", "3"}, TCommandLine::Play, true, 3},
+        {{"--help"}, TCommandLine::Help, true, 0},
+        {{"-h", "--frob"}, TCommandLine::Help, true, 0},
+        {{"--window", "-V"}, TCommandLine::Version, false, 0},
+        {{"--version"}, TCommandLine::Version, true, 0},
+        // "--" ends the options: nothing after it is read.
+        {{"--", "--frob"}, TCommandLine::Play, true, 0},
+    };
+    for (const TCase& c : cases) {
+        std::string label;
+        for (const std::string& a : c.Args)
+            label += a + " ";
+        TCommandLine line = ParseCommandLine(c.Args);
+        EXPECT_EQ(line.Action, c.Action) << label;
+        EXPECT_EQ(line.FullScreen, c.FullScreen) << label;
+        EXPECT_EQ(line.Scale, c.Scale) << label;
+    }
+}
+
+TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Message;
+    } cases[] = {
+        {{"--frob"}, "unrecognized option '--frob'"},
+        {{"-x"}, "unrecognized option '-x'"},
+        {{"--windowed"}, "unrecognized option '--windowed'"},
+        {{"level1"}, "unexpected argument 'level1'"},
+        {{"--scale"}, "option '--scale' requires a number"},
+        {{"--scale", "0"}, "invalid scale '0': give a whole number from 1 to 8"},
+        {{"--scale", "9"}, "invalid scale '9': give a whole number from 1 to 8"},
+        {{"--scale=-1"}, "invalid scale '-1': give a whole number from 1 to 8"},
+        {{"--scale=2x"}, "invalid scale '2x': give a whole number from 1 to 8"},
+        {{"--scale="}, "invalid scale '': give a whole number from 1 to 8"},
+        {{"--scale", "4294967298"}, "invalid scale '4294967298': give a whole number from 1 to 8"},
+    };
+    for (const TCase& c : cases) {
+        TCommandLine line = ParseCommandLine(c.Args);
+        EXPECT_EQ(line.Action, TCommandLine::Error) << c.Message;
+        EXPECT_EQ(line.Message, c.Message);
+        EXPECT_EQ(CommandLineErrorText(line),
+                  "bouncero: " + c.Message + "\nTry 'bouncero --help' for more information.\n");
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOptionAndKeyAndVersionTheNumber) {
+    const std::string usage = UsageText();
+    for (const char* word : {"--window", "--fullscreen", "--scale N", "--help", "--version",
+                             "Space", "Shift", "F1", "F2", "F3", "Alt", "F11", "Esc"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    EXPECT_EQ(VersionText().rfind("Bouncero " BOUNCERO_TEST_VERSION "\n", 0), 0u) << VersionText();
+}
+
+} // namespace

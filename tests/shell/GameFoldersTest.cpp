@@ -1,0 +1,125 @@
+// Where the game's files live: beside a portable program, or shipped files under an installed
+// program's data folder with each player's own under the XDG data folder.
+#include "shell/GameFolders.h"
+#include "engine/FileSystem.h"
+#include "game/Game.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Shipped[][2] = {
+    {"System/BallSpeed/Speed.txt", "3\r\n5\r\n"},
+    {"System/Levels/Levels.txt", "1\r\n2\r\n"},
+    {"System/Result/MaxResult.txt", "0\r\n"},
+    {"System/Maps/Level1.txt", "1\r\n1111111111\r\n"},
+};
+
+// An installed game: PREFIX/bin/bouncero and PREFIX/share/bouncero/System, read-only.
+struct InstalledGame : ::testing::Test {
+    TTempDir Dir;
+    std::string Prefix, Xdg;
+    void SetUp() override {
+        Prefix = Dir.Path() + "/prefix";
+        Xdg = Dir.Path() + "/xdg";
+        Dir.Write("prefix/bin/bouncero", "");
+        for (const auto& file : Shipped)
+            Dir.Write(std::string("prefix/share/bouncero/") + file[0], file[1]);
+        for (const auto& entry : fs::recursive_directory_iterator(Prefix + "/share"))
+            if (entry.is_regular_file())
+                ::chmod(entry.path().c_str(), 0444);
+    }
+    TGameFolders Find() {
+        return FindGameFolders(Prefix + "/bin/bouncero", "../share/bouncero", Xdg.c_str(),
+                               "/home/nobody");
+    }
+};
+
+TEST_F(InstalledGame, DataFromTheShareFolderPlayerFilesUnderXdg) {
+    TGameFolders folders = Find();
+    EXPECT_TRUE(folders.Installed);
+    EXPECT_EQ(folders.ExeDir, Prefix + "/bin/");
+    EXPECT_EQ(folders.DataDir, fs::canonical(Prefix + "/share/bouncero").string() + "/");
+    EXPECT_EQ(folders.PlayerDir, Xdg + "/bouncero/");
+
+    // XDG_DATA_HOME must be absolute to count; HOME's default stands in otherwise.
+    EXPECT_EQ(
+        FindGameFolders(Prefix + "/bin/bouncero", "../share/bouncero", "relative/xdg", "/home/ann")
+            .PlayerDir,
+        "/home/ann/.local/share/bouncero/");
+    EXPECT_EQ(
+        FindGameFolders(Prefix + "/bin/bouncero", "../share/bouncero", nullptr, nullptr).PlayerDir,
+        "");
+}
+
+TEST_F(InstalledGame, FirstRunCopiesTheSettingsWritableAndNeverOverAPlayersOwn) {
+    TGameFolders folders = Find();
+    Dir.Write("xdg/bouncero/System/Result/MaxResult.txt", "1234\r\n");
+    ASSERT_EQ(PreparePlayerFolder(folders), "");
+    EXPECT_EQ(Dir.Read("xdg/bouncero/System/BallSpeed/Speed.txt"), "3\r\n5\r\n");
+    EXPECT_EQ(Dir.Read("xdg/bouncero/System/Levels/Levels.txt"), "1\r\n2\r\n");
+    EXPECT_EQ(Dir.Read("xdg/bouncero/System/Result/MaxResult.txt"), "1234\r\n");
+    EXPECT_TRUE(fs::is_directory(Xdg + "/bouncero/System/Maps"));
+    // The shipped maps are read where they are, not copied.
+    EXPECT_FALSE(fs::exists(Xdg + "/bouncero/System/Maps/Level1.txt"));
+    struct stat info;
+    ASSERT_EQ(::stat((Xdg + "/bouncero/System/Levels/Levels.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    // No temporary file is left behind.
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(Xdg))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u);
+}
+
+TEST_F(InstalledGame, GameReadsAPlayersMapFirstAndWritesOnlyThePlayersFolder) {
+    TGameFolders folders = Find();
+    ASSERT_EQ(PreparePlayerFolder(folders), "");
+    Dir.Write("xdg/bouncero/System/Maps/Level2.txt", "1\r\n.....9....\r\n");
+    // The shipped level 2 is missing: only the player's can be played.
+    THeadlessGame run(folders.ExeDir, "");
+    UseGameFolders(run.Platform.FileSystem, folders);
+    run.Platform.FileSystem.CurrentDirectory = BuiltGameDir(); // the built game's pictures
+    run.Start();
+    EXPECT_TRUE(run.TakeBoxes().empty());
+    EXPECT_EQ(run.Game().EndLevel, 2);
+
+    run.Game().Level = 2;
+    run.Game().LoadLevel();
+    EXPECT_EQ(run.Game().BlockCount, 1);
+    EXPECT_TRUE(run.TakeBoxes().empty());
+
+    run.Game().MaxResult = 70;
+    run.Game().WriteRecord();
+    EXPECT_EQ(Dir.Read("xdg/bouncero/System/Result/MaxResult.txt"), "70\r\n");
+    EXPECT_EQ(Dir.Read("prefix/share/bouncero/System/Result/MaxResult.txt"), "0\r\n");
+}
+
+TEST(PortableGame, KeepsEverythingBesideTheProgramWhileItCanBeWritten) {
+    TTempDir dir;
+    dir.WriteSettings("3\r\n5\r\n", "1\r\n2\r\n", "0\r\n");
+    dir.Write("bouncero", "");
+    TGameFolders folders = FindGameFolders(dir.Path() + "/bouncero", "../share/bouncero",
+                                           (dir.Path() + "/xdg").c_str(), nullptr);
+    EXPECT_FALSE(folders.Installed);
+    EXPECT_EQ(folders.DataDir, dir.Path() + "/");
+    EXPECT_EQ(folders.PlayerDir, "");
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write a read-only folder: the read-only case needs a user";
+    ::chmod((dir.Path() + "/System/Result").c_str(), 0555);
+    folders = FindGameFolders(dir.Path() + "/bouncero", "../share/bouncero",
+                              (dir.Path() + "/xdg").c_str(), nullptr);
+    ::chmod((dir.Path() + "/System/Result").c_str(), 0755);
+    EXPECT_FALSE(folders.Installed);
+    EXPECT_EQ(folders.PlayerDir, dir.Path() + "/xdg/bouncero/");
+}
+
+} // namespace
