@@ -66,7 +66,8 @@ public:
             }
     }
     void Fill(const TField& shape, double grow, TRGB colour, double alpha = 1) {
-        Fill(shape, grow, [colour](double, double) { return colour; }, alpha);
+        Fill(
+            shape, grow, [colour](double, double) { return colour; }, alpha);
     }
 
     // A soft halo of colour: opacity strength on the shape, fading to nothing radius units out;
@@ -132,7 +133,7 @@ double Polygon(double px, double py, const std::vector<TPointF>& v) {
         const double t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0, 1.0);
         const double bx = wx - ex * t, by = wy - ey * t;
         d = std::min(d, bx * bx + by * by);
-        const bool a = py >= v[i].Y, b = py < v[j].Y, c = ex * wy > ey * wx;
+        const bool a = py >= v[i].Y, b = py<v[j].Y, c = ex * wy> ey * wx;
         if ((a && b && c) || (!a && !b && !c))
             sign = -sign;
     }
@@ -155,7 +156,7 @@ struct TStyle {
 };
 
 // The badge: centre and apothem of its outer hexagon (its dark edge lies outside).
-constexpr double BadgeX = 128, BadgeY = 150, BadgeApothem = 70;
+constexpr double BadgeX = 128, BadgeY = 154, BadgeApothem = 74;
 
 // One wing blade on the left side, as the emblem's: a chrome strip swept back and up from the
 // badge, its outer end cut on a slant. The right side mirrors it.
@@ -165,8 +166,8 @@ struct TBlade {
 
 std::vector<TBlade> Blades(int count) {
     if (count >= 3)
-        return {{96, 21, 6, 38, 20}, {127, 20, 22, 84, 18}, {157, 19, 40, 128, 16}};
-    return {{98, 31, 6, 40, 24}, {147, 29, 30, 108, 20}};
+        return {{86, 23, 9, 28, 22}, {120, 22, 15, 74, 20}, {152, 21, 25, 117, 18}};
+    return {{88, 32, 9, 30, 26}, {128, 30, 18, 88, 22}};
 }
 
 constexpr double BladeRootX = 104;
@@ -201,16 +202,15 @@ struct TLetter {
 
 // Light falls from the top left; the hexagon's six outward edge normals, top edge first.
 constexpr double LightX = -0.42, LightY = -0.9;
-constexpr double Normals[6][2] = {{0, -1},    {0.866, -0.5}, {0.866, 0.5},
-                                  {0, 1},     {-0.866, 0.5}, {-0.866, -0.5}};
+constexpr double Normals[6][2] = {{0, -1}, {0.866, -0.5}, {0.866, 0.5},
+                                  {0, 1},  {-0.866, 0.5}, {-0.866, -0.5}};
 
 // How much the facet of a hexagon's rim that holds the point faces the light, -1 to 1.
 double FacetLight(double px, double py) {
     const double dx = px - BadgeX, dy = py - BadgeY;
     int best = 0;
     for (int i = 1; i < 6; ++i)
-        if (dx * Normals[i][0] + dy * Normals[i][1] >
-            dx * Normals[best][0] + dy * Normals[best][1])
+        if (dx * Normals[i][0] + dy * Normals[i][1] > dx * Normals[best][0] + dy * Normals[best][1])
             best = i;
     return Normals[best][0] * LightX + Normals[best][1] * LightY;
 }
@@ -237,7 +237,7 @@ TStyle StyleFor(int size) {
 }
 
 // The icon painted over a plain background.
-TPicture Paint(int size, TRGB background) {
+TPicture PaintIcon(int size, TRGB background) {
     TCanvas canvas(size, background);
     const TStyle style = StyleFor(size);
     const double px = canvas.Pixel;
@@ -315,8 +315,8 @@ TPicture Paint(int size, TRGB background) {
     const double glassApothem = BadgeApothem - inset;
     const TField glass = badge(inset);
     canvas.Fill(glass, 0, [&](double x, double y) {
-        const TRGB base = Mix(GlassTop, GlassBottom, (y - (BadgeY - glassApothem)) /
-                                                         (2 * glassApothem));
+        const TRGB base =
+            Mix(GlassTop, GlassBottom, (y - (BadgeY - glassApothem)) / (2 * glassApothem));
         const double d = std::min(1.0, Length(x - BadgeX, y - BadgeY) / (1.1 * glassApothem));
         return Mix(base, RGB(0, 118, 178), 0.6 * (1 - d) * (1 - d));
     });
@@ -351,20 +351,22 @@ TPicture Paint(int size, TRGB background) {
 TArtIcon Art::AppIcon(int size) {
     // Painted once over black and once over white: where the two differ the icon lets the
     // background through, and by how much they differ tells how far.
-    const TPicture onBlack = Paint(size, RGB(0, 0, 0));
-    const TPicture onWhite = Paint(size, RGB(255, 255, 255));
+    const TPicture onBlack = PaintIcon(size, RGB(0, 0, 0));
+    const TPicture onWhite = PaintIcon(size, RGB(255, 255, 255));
     TArtIcon icon;
     icon.Picture = TPicture(size, size);
     icon.Alpha.assign(icon.Picture.Pixels.size(), 0);
     for (size_t i = 0; i < icon.Alpha.size(); ++i) {
         const TRGB b = onBlack.Pixels[i], w = onWhite.Pixels[i];
-        const int through = (RedOf(w) - RedOf(b)) + (GreenOf(w) - GreenOf(b)) +
-                            (BlueOf(w) - BlueOf(b));
+        const int through =
+            (RedOf(w) - RedOf(b)) + (GreenOf(w) - GreenOf(b)) + (BlueOf(w) - BlueOf(b));
         const int alpha = std::clamp(255 - (through + 1) / 3, 0, 255);
         icon.Alpha[i] = uint8_t(alpha);
         if (alpha == 0)
             continue;
-        auto unmix = [alpha](int c) { return uint8_t(std::min(255, (c * 255 + alpha / 2) / alpha)); };
+        auto unmix = [alpha](int c) {
+            return uint8_t(std::min(255, (c * 255 + alpha / 2) / alpha));
+        };
         icon.Picture.Pixels[i] = RGB(unmix(RedOf(b)), unmix(GreenOf(b)), unmix(BlueOf(b)));
     }
     return icon;

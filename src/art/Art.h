@@ -1,10 +1,12 @@
 // The game's own pictures and sounds, made by code: built-in list items, the picture files the
-// generator writes beside the program, the splash picture and the options dialog's face.
+// generator writes beside the program, the splash picture, the options dialog's face and the
+// application icons.
 #pragma once
 
 #include "engine/Picture.h"
 #include "engine/Wave.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,19 @@ struct TArtFile {
     TPicture Picture;
 };
 
+// The application icon at one size: a square picture with one opacity per pixel (0 clear, 255
+// opaque), row by row like the picture's pixels.
+struct TArtIcon {
+    TPicture Picture;
+    std::vector<uint8_t> Alpha;
+};
+
+// An icon file: its path in an icon theme's folder ("48x48/apps/org.bouncero.Bouncero.png").
+struct TArtIconFile {
+    std::string Path;
+    TArtIcon Icon;
+};
+
 namespace Art {
 // Built-in items of the image list named ("DXImageList", "DXBonusImage" or "DXBorderImage").
 std::vector<TArtImage> BuiltInImages(const std::string& listName);
@@ -42,6 +57,10 @@ std::vector<TArtFile> PictureFiles();
 TPicture SplashPicture();
 // The options dialog's face, 356 x 209.
 TPicture DialogFace();
+// The application icon, the emblem's winged B badge, drawn for a square of size pixels.
+TArtIcon AppIcon(int size);
+// The application icon at every size given to the desktop: 48, 64, 128 and 256 pixels.
+std::vector<TArtIconFile> IconFiles();
 
 // The two halves the above are assembled from.
 // Game objects: paddle, ball, blocks, bombs, boss, shots, explosions, fruit, gun pickups.
