@@ -140,7 +140,7 @@ double Polygon(double px, double py, const std::vector<TPointF>& v) {
     return sign * std::sqrt(d);
 }
 
-// ---- The icon's parts ----
+// ---- The icon's pieces ----
 
 // How the icon is drawn at one size: big sizes carry the emblem's detail, small ones fewer
 // and bolder strokes so that the B and the wings still read.
