@@ -5,7 +5,8 @@
 #     . "$(dirname "$0")/lib.sh"
 #     e2e_setup "$1"
 # after which $GAME is a private copy of the game folder, $E2E_TMP a scratch folder, and
-# DISPLAY a fresh 800x600x24 Xvfb screen. Everything started here is stopped on exit.
+# DISPLAY a fresh Xvfb screen (800x600x24, or E2E_SCREEN when set before e2e_setup).
+# Everything started here is stopped on exit.
 
 E2E_WAIT=${E2E_WAIT:-60} # seconds allowed for start-up steps (the test build is sanitized)
 E2E_TMP=
@@ -17,6 +18,12 @@ GAME_STATUS=
 GAME_EXIT_MS=
 GAME_RUNS=0
 E2E_FAILED=0
+E2E_SCREEN=${E2E_SCREEN:-800x600x24}
+WM_PID=
+# What start_game runs, and where: the copied game's program unless told otherwise.
+START_DIR=
+START_PROGRAM=./bouncero
+START_ARGS=
 
 e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
 
@@ -66,7 +73,7 @@ e2e_setup() {
 # Starts Xvfb on a display number that is free (Xvfb picks it) and waits until it answers.
 start_xvfb() {
     unset WAYLAND_DISPLAY
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     deadline=$(($(now_ms) + 10000))
@@ -82,6 +89,29 @@ start_xvfb() {
     export DISPLAY=":$number"
 }
 
+# start_wm: starts a window manager (openbox) on the display and waits until it manages it.
+start_wm() {
+    command -v openbox >/dev/null 2>&1 || fail "openbox is needed (scripts/install-deps.sh test)"
+    openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+    WM_PID=$!
+    deadline=$(($(now_ms) + 10000))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$E2E_TMP/wm.log")"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "openbox does not answer"
+        sleep 0.05
+    done
+}
+
+# geometry WINDOW: prints the window's "X Y WIDTH HEIGHT" on the screen.
+geometry() {
+    xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+             /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# window_size_is W H: true when the game window is W x H.
+window_size_is() { [ "$(geometry "$GAME_WIN" | awk '{ print $3, $4 }')" = "$1 $2" ]; }
+
 # Copies the game folder (program, System/, Pictures/) so the test may change its files.
 copy_game() {
     GAME="$E2E_TMP/game"
@@ -96,12 +126,16 @@ game_running() {
 }
 
 # start_game [VAR=value ...]: runs the program from its folder with the settings given, waits
-# for its window "GameForm" and for a first frame that is not all black.
+# for its window "GameForm" and for a first frame that is not all black. START_PROGRAM (from
+# START_DIR, by default the copied game's ./bouncero from $GAME) and START_ARGS (its options)
+# say what runs.
 start_game() {
     GAME_RUNS=$((GAME_RUNS + 1))
     GAME_STATUS=
     GAME_WIN=
-    (cd "$GAME" && exec env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 "$@" ./bouncero) \
+    # shellcheck disable=SC2086
+    (cd "${START_DIR:-$GAME}" &&
+        exec env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 "$@" "$START_PROGRAM" $START_ARGS) \
         >"$E2E_TMP/game-$GAME_RUNS.log" 2>&1 &
     GAME_PID=$!
     wait_window
@@ -334,6 +368,10 @@ e2e_cleanup() {
         game_running && kill -KILL "$GAME_PID" 2>/dev/null
     fi
     [ -n "$GAME_PID" ] && wait "$GAME_PID" 2>/dev/null
+    if [ -n "$WM_PID" ]; then
+        kill -TERM "$WM_PID" 2>/dev/null
+        wait "$WM_PID" 2>/dev/null
+    fi
     if [ -n "$XVFB_PID" ]; then
         kill -TERM "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
