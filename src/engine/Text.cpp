@@ -29,10 +29,11 @@ const char* FontFileName(TFontStyle style) {
 
 // The font file fontconfig knows for the style, or "" when it has none. Only the DejaVu Sans
 // file itself will do: another family would change every picture's pixels.
-std::string FontconfigFile(TFontStyle style) {
+std::string FontconfigFile(TFontStyle style, bool& used) {
     std::string found;
     if (!FcInit())
         return found;
+    used = true;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return found;
@@ -59,9 +60,9 @@ std::string FontconfigFile(TFontStyle style) {
 }
 
 // The font files to try, fontconfig's first.
-std::vector<std::string> FontCandidates(TFontStyle style) {
+std::vector<std::string> FontCandidates(TFontStyle style, bool& fontconfigUsed) {
     std::vector<std::string> paths;
-    std::string fromFontconfig = FontconfigFile(style);
+    std::string fromFontconfig = FontconfigFile(style, fontconfigUsed);
     if (!fromFontconfig.empty())
         paths.push_back(fromFontconfig);
     for (const char* folder : FontFolders)
@@ -77,6 +78,9 @@ public:
             TTF_CloseFont(entry.second);
         if (!FFonts.empty())
             TTF_Quit();
+        // Fontconfig's configuration is only needed to find the files; it goes with the fonts.
+        if (FFontconfigUsed)
+            FcFini();
     }
 
     TTF_Font* Get(int pixelSize, TFontStyle style) {
@@ -91,7 +95,7 @@ public:
         TTF_Font* font = nullptr;
         std::vector<std::string>& candidates = FCandidates[int(style)];
         if (candidates.empty())
-            candidates = FontCandidates(style);
+            candidates = FontCandidates(style, FFontconfigUsed);
         for (const std::string& path : candidates) {
             font = TTF_OpenFont(path.c_str(), pixelSize);
             if (font)
@@ -110,6 +114,7 @@ public:
 private:
     std::map<std::pair<int, TFontStyle>, TTF_Font*> FFonts;
     std::vector<std::string> FCandidates[2]; // per style, found once
+    bool FFontconfigUsed = false;
 };
 
 TTF_Font* Font(int pixelSize, TFontStyle style) {
