@@ -346,6 +346,15 @@ wait_exit() {
     return 0
 }
 
+# quit_game SECONDS: Esc, then the program must end within SECONDS with status 0 and a clean
+# sanitizer log.
+quit_game() {
+    key Escape
+    wait_exit "$1" || fail "still running ${GAME_EXIT_MS} ms after Esc"
+    [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after Esc"
+    check_log
+}
+
 # check_log: fails the test when the sanitizers reported anything in the last run.
 check_log() {
     if grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error:' -e 'ERROR: LeakSanitizer' \

@@ -50,8 +50,5 @@ wait_until 10 "full screen again" window_size_is 1920 1080
 wait_until 10 "the panel in the middle again" shows_picture "$SHOT" "$PANEL" 1172 265
 e2e_log "F11 again: full screen"
 
-key Escape
-wait_exit 2 || fail "still running after Esc"
-[ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after Esc"
-check_log
+quit_game 2
 pass

@@ -81,10 +81,7 @@ done
 e2e_log "the level finished: best score 10 in the player's folder"
 
 [ -z "$(error_box)" ] || fail "an error box is up"
-key Escape
-wait_exit 2 || fail "still running after Esc"
-[ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after Esc"
-check_log
+quit_game 2
 snapshot >"$E2E_TMP/prefix-after"
 cmp -s "$E2E_TMP/prefix-before" "$E2E_TMP/prefix-after" ||
     fail "the prefix changed: $(diff "$E2E_TMP/prefix-before" "$E2E_TMP/prefix-after" | head -n 5)"

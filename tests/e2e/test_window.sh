@@ -68,8 +68,5 @@ e2e_log "F11 again: the window"
 
 # F11 never reaches the game: no error, still running; Esc quits.
 [ -z "$(error_box)" ] || fail "an error box is up"
-key Escape
-wait_exit 2 || fail "still running after Esc"
-[ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after Esc"
-check_log
+quit_game 2
 pass

@@ -1,5 +1,6 @@
 // Tests of 24-bit pictures: pasting, bitmap reading and writing, the PNG writer, file errors.
 #include "engine/Picture.h"
+#include "PngReader.h"
 #include "engine/Errors.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,6 @@ TPicture Pattern(int w, int h) {
 uint32_t LE32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
            uint32_t(b[at + 3]) << 24;
-}
-uint32_t BE32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 |
-           uint32_t(b[at + 3]);
 }
 void PutLE(std::vector<uint8_t>& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -208,76 +205,18 @@ TEST_F(PictureFiles, WriteBytesReportsAFolderThatIsMissing) {
     EXPECT_EQ(fs::file_size(FDir / "a.bin"), 3u);
 }
 
-// Reads back our own PNG: checks the chunks' CRCs and unpacks the stored deflate blocks.
-uint32_t Crc(const uint8_t* p, size_t n) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-
+// Reads back our own PNG (every chunk, CRC, block and sum checked by the reader) and its rows.
 TEST(PictureTest, PngHoldsCheckedChunksAndTheRowsUnfiltered) {
     // 150 x 200 gives 90200 bytes of rows: more than one stored block.
     const std::pair<int, int> sizes[] = {{1, 1}, {5, 3}, {150, 200}};
     for (auto [w, h] : sizes) {
         TPicture p = Pattern(w, h);
-        std::vector<uint8_t> png = EncodePng(p);
-        const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        ASSERT_GE(png.size(), 8u);
-        ASSERT_TRUE(std::equal(std::begin(signature), std::end(signature), png.begin()));
-
-        std::vector<std::string> types;
-        std::vector<uint8_t> idat;
-        size_t at = 8;
-        while (at + 12 <= png.size()) {
-            uint32_t len = BE32(png, at);
-            std::string type(png.begin() + long(at + 4), png.begin() + long(at + 8));
-            ASSERT_LE(at + 12 + len, png.size());
-            EXPECT_EQ(BE32(png, at + 8 + len), Crc(png.data() + at + 4, len + 4)) << type;
-            if (type == "IHDR") {
-                EXPECT_EQ(BE32(png, at + 8), uint32_t(w));
-                EXPECT_EQ(BE32(png, at + 12), uint32_t(h));
-                EXPECT_EQ(png[at + 16], 8);
-                EXPECT_EQ(png[at + 17], 2);
-            }
-            if (type == "IDAT")
-                idat.insert(idat.end(), png.begin() + long(at + 8),
-                            png.begin() + long(at + 8 + len));
-            types.push_back(type);
-            at += 12 + len;
-        }
-        EXPECT_EQ(at, png.size());
-        ASSERT_GE(types.size(), 3u);
-        EXPECT_EQ(types.front(), "IHDR");
-        EXPECT_EQ(types.back(), "IEND");
-
-        // zlib header, stored blocks, Adler-32.
-        ASSERT_GE(idat.size(), 6u);
-        EXPECT_EQ((idat[0] * 256 + idat[1]) % 31, 0);
-        std::vector<uint8_t> raw;
-        size_t pos = 2;
-        bool last = false;
-        while (!last) {
-            ASSERT_LE(pos + 5, idat.size());
-            last = idat[pos] & 1;
-            EXPECT_EQ(idat[pos] >> 1, 0) << "only stored blocks";
-            uint32_t len = idat[pos + 1] | idat[pos + 2] << 8;
-            uint32_t nlen = idat[pos + 3] | idat[pos + 4] << 8;
-            EXPECT_EQ(len ^ 0xFFFF, nlen);
-            raw.insert(raw.end(), idat.begin() + long(pos + 5), idat.begin() + long(pos + 5 + len));
-            pos += 5 + len;
-        }
-        uint32_t a = 1, b = 0;
-        for (uint8_t v : raw) {
-            a = (a + v) % 65521;
-            b = (b + a) % 65521;
-        }
-        ASSERT_EQ(pos + 4, idat.size());
-        EXPECT_EQ(BE32(idat, pos), (b << 16) | a);
-
+        const png_test::TDecoded d = png_test::ReadStoredPng(EncodePng(p));
+        EXPECT_EQ(d.Width, uint32_t(w));
+        EXPECT_EQ(d.Height, uint32_t(h));
+        EXPECT_EQ(d.Depth, 8);
+        EXPECT_EQ(d.ColourType, 2);
+        const std::vector<uint8_t>& raw = d.Rows;
         ASSERT_EQ(raw.size(), size_t(h) * (size_t(w) * 3 + 1));
         for (int y = 0; y < h; ++y) {
             size_t row = size_t(y) * (size_t(w) * 3 + 1);
