@@ -257,7 +257,6 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     // The frame keeps its shape on any screen; the rest is black.
     SDL_RenderSetLogicalSize(FRenderer, width, height);
     MakeTexture(width, height);
-    UpdateScaling();
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     // Shown only now: choosing the renderer may have made SDL build the window again.
     SDL_ShowWindow(FWindow);
