@@ -57,6 +57,9 @@ std::vector<TArtFile> PictureFiles();
 TPicture SplashPicture();
 // The options dialog's face, 356 x 209.
 TPicture DialogFace();
+// A status banner shown over the playfield ("Paused", "Sound off"): the text on dark glass
+// with a cyan edge, its corners in the returned item's transparent colour.
+TArtImage Banner(const std::string& text);
 // The application icon, the emblem's winged B badge, drawn for a square of size pixels.
 TArtIcon AppIcon(int size);
 // The application icon at every size given to the desktop: 48, 64, 128 and 256 pixels.

@@ -66,11 +66,17 @@ void TApplication::Run() {
         if (FTerminated)
             break;
         if (!Idle()) {
+            Refresh();
             // Nothing to tick (paused or in the background): sleep until something happens.
             if (Platform.WaitEvent(event, 250))
                 Dispatch(event);
         }
     }
+}
+
+void TApplication::Refresh() {
+    if (OnRefresh)
+        Guard([&] { OnRefresh(); });
 }
 
 int TApplication::ShowModal(TModalWindow& window) {
@@ -85,7 +91,10 @@ int TApplication::ShowModal(TModalWindow& window) {
             Dispatch(event);
         if (FTerminated || window.ModalResult != 0)
             break;
-        if (!Idle() && Platform.WaitEvent(event, 250))
+        if (Idle())
+            continue;
+        Refresh();
+        if (Platform.WaitEvent(event, 250))
             Dispatch(event);
     }
     FModal = previous;

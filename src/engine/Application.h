@@ -33,6 +33,9 @@ public:
     std::function<void(int Key, bool Shift)> OnKeyDown;
     // Runs before the loop starts (the main window's first showing).
     std::function<void()> OnShowMainWindow;
+    // Runs each time the loop has handled its events and no tick ran to present a frame
+    // (paused, in the background): the screen may need bringing up to date.
+    std::function<void()> OnRefresh;
 
     bool Active() const { return FActive; }
     void SetActive(bool active);
@@ -69,6 +72,7 @@ public:
     void ShowException(const std::string& message);
 
 private:
+    void Refresh();
     bool FActive = true;
     bool FTerminated = false;
     TModalWindow* FModal = nullptr;

@@ -42,6 +42,23 @@ bool TDXDraw::OverlayShown() const {
     return false;
 }
 
+void TDXDraw::ReadLooks(std::vector<uint64_t>& looks) const {
+    looks.resize(Overlays.size());
+    for (size_t i = 0; i < Overlays.size(); ++i) {
+        const TOverlay& overlay = Overlays[i];
+        const bool shown = overlay.Shown && overlay.Shown();
+        looks[i] = shown ? (overlay.Look ? overlay.Look() : 0) << 1 | 1 : 0;
+    }
+}
+
+void TDXDraw::RefreshOverlays() {
+    if (!CanDraw() || FFlips == 0)
+        return;
+    ReadLooks(FLooksNow);
+    if (FLooksNow != FPresentedLooks)
+        Repaint();
+}
+
 void TDXDraw::Flip() {
     ++FFlips;
     Repaint();
@@ -50,6 +67,7 @@ void TDXDraw::Flip() {
 void TDXDraw::Repaint() {
     // Nothing writes the back buffer between a flip and the next tick's clear, so it still
     // holds the last frame here.
+    ReadLooks(FPresentedLooks);
     if (!OverlayShown()) {
         FPlatform.Present(Surface);
         return;

@@ -60,8 +60,13 @@ public:
     struct TOverlay {
         std::function<bool()> Shown;
         std::function<void(TSurface&)> Paint;
+        // What it shows while shown, as a number that changes with its picture (optional).
+        std::function<uint64_t()> Look;
     };
     std::vector<TOverlay> Overlays;
+    // Presents the last frame again when what the overlays show has changed since it was last
+    // presented: for a screen on which no tick is coming (paused, in the background).
+    void RefreshOverlays();
     int FlipCount() const { return FFlips; }
 
 private:
@@ -69,6 +74,9 @@ private:
     TCanvas FCanvas;
     TSurface FPresented;
     bool OverlayShown() const;
+    // Each overlay's look: 0 while hidden.
+    void ReadLooks(std::vector<uint64_t>& looks) const;
+    std::vector<uint64_t> FPresentedLooks, FLooksNow;
     bool FInitialized = false;
     bool FFinalizing = false;
     int FFlips = 0;

@@ -27,7 +27,8 @@ TControlForm::TControlForm(TGameForm& game)
                                          if (std::shared_ptr<TControlForm*> form = self.lock();
                                              form && *form)
                                              (*form)->Paint(frame);
-                                     }});
+                                     },
+                                     {}});
 }
 
 TControlForm::~TControlForm() {

@@ -11,6 +11,7 @@ TProgram::TProgram(TPlatform& platform) : App(platform) {
         TSplashForm splash(platform);
         Game = std::make_unique<TGameForm>(platform);
         Control = std::make_unique<TControlForm>(*Game);
+        Banners = std::make_unique<TStatusBanners>(App, *Game);
         // The splash window is freed here, before the game window first shows.
     }
     App.Timer = &Game->DXTimer;
@@ -21,14 +22,19 @@ TProgram::TProgram(TPlatform& platform) : App(platform) {
             ~TAfterKey() { Program.FollowPause(); }
         } after{*this};
         Game->FormKeyDown(key, shift);
+        if (key == VK::F3)
+            Banners->SoundSwitched();
     };
     App.OnShowMainWindow = [this] { ShowMainWindow(); };
+    App.OnRefresh = [this] { Game->DXDraw.RefreshOverlays(); };
 }
 
 TProgram::~TProgram() {
     Shutdown();
     Control.reset();
     Game.reset();
+    // Last: the game's display held the banners' overlay.
+    Banners.reset();
 }
 
 void TProgram::ShowMainWindow() {

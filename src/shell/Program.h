@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "game/Game.h"
 #include "options/Options.h"
+#include "shell/StatusBanners.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ public:
     TApplication App;
     std::unique_ptr<TGameForm> Game;
     std::unique_ptr<TControlForm> Control;
+    std::unique_ptr<TStatusBanners> Banners;
 
     // The game window's first showing: the window opens and the display initialises.
     void ShowMainWindow();
