@@ -114,6 +114,15 @@ void WriteImageItems(TGameForm& game, const TDumpSink& sink);
 
 // A parsed JSON value, members in the order written.
 struct TJsonValue {
+    // Defined where the type is complete: a pair holding the type itself cannot be checked
+    // inside its own definition (clang refuses the implicit ones).
+    TJsonValue();
+    TJsonValue(const TJsonValue&);
+    TJsonValue(TJsonValue&&) noexcept;
+    TJsonValue& operator=(const TJsonValue&);
+    TJsonValue& operator=(TJsonValue&&) noexcept;
+    ~TJsonValue();
+
     enum TKind { Null, Bool, Number, String, Array, Object };
     TKind Kind = Null;
     bool Flag = false;

@@ -24,6 +24,13 @@
 #include <sstream>
 #include <sys/stat.h>
 
+TJsonValue::TJsonValue() = default;
+TJsonValue::TJsonValue(const TJsonValue&) = default;
+TJsonValue::TJsonValue(TJsonValue&&) noexcept = default;
+TJsonValue& TJsonValue::operator=(const TJsonValue&) = default;
+TJsonValue& TJsonValue::operator=(TJsonValue&&) noexcept = default;
+TJsonValue::~TJsonValue() = default;
+
 const TJsonValue* TJsonValue::Member(const std::string& key) const {
     for (const auto& member : Members)
         if (member.first == key)
