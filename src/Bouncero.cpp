@@ -1,5 +1,6 @@
 // The program's entry: read the command line, find the game's folders, start the game on the
 // real platform and run it until Esc.
+#include "art/Art.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFolders.h"
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
         break;
     }
     try {
-        std::unique_ptr<TPlatform> platform = CreateSdlPlatform({line.FullScreen, line.Scale});
+        // The window manager scales the icon for title bars and task switchers.
+        TArtIcon icon = Art::AppIcon(64);
+        std::unique_ptr<TPlatform> platform = CreateSdlPlatform(
+            {line.FullScreen, line.Scale, std::move(icon.Picture), std::move(icon.Alpha)});
         const TGameFolders folders =
             FindGameFolders(platform->ExecutablePath(), BOUNCERO_DATA_FROM_PROGRAM,
                             std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));

@@ -74,6 +74,14 @@ uint32_t ButtonBitsOf(Uint32 mask) {
     return bits;
 }
 
+bool HasEnvironment(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
+const char* const NoDisplay =
+    "no display to open the game window on: DISPLAY and WAYLAND_DISPLAY are unset or unreachable";
+
 // SDL itself, started before any window or message box (a box shown before SDL_Init blocks on
 // X11) and stopped after everything else: video and events are required; sound and joysticks
 // are welcome, but the game runs without them.
@@ -86,8 +94,26 @@ public:
         // Plain window surfaces (the splash, the software renderer) go straight to the window
         // system rather than through OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool chosen = asked && *asked;
+        // Without a display server only the console's own display could show the game: trying
+        // the others would only print their complaints.
+        if (!chosen && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (!chosen)
+                throw std::runtime_error(NoDisplay);
             throw std::runtime_error(std::string("Cannot start SDL video: ") + SDL_GetError());
+        }
+        // SDL may fall back on a driver whose windows nobody sees: the game would run unseen
+        // until killed. Such a driver only runs when asked for by name (as tests do).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+            !(chosen && std::strstr(asked, driver))) {
+            SDL_Quit();
+            throw std::runtime_error(NoDisplay);
+        }
         SDL_InitSubSystem(SDL_INIT_AUDIO);
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     }
@@ -143,6 +169,8 @@ private:
     // The window's size in windowed mode: the chosen multiple of the frame, or the largest
     // that fits the display.
     void WindowSize(int& width, int& height) const;
+    // The window manager's icon for the window.
+    void SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha);
     // Sharp whole multiples where the frame fits; smooth scaling down where it does not.
     void UpdateScaling();
     // Shows the last presented frame again (the window was uncovered or resized).
@@ -233,6 +261,7 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     FWindow = SDL_CreateWindow(caption.c_str(), x, y, windowWidth, windowHeight, windowFlags);
     if (!FWindow)
         throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
+    SetWindowIcon(FOptions.Icon, FOptions.IconAlpha);
     bool vsync = DisplayRunsAtFrameRate();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     // Without a graphics device node an accelerated renderer can only be a software OpenGL,
@@ -358,6 +387,29 @@ void TSdlPlatform::Present(const TSurface& frame) {
     SDL_RenderPresent(FRenderer);
     if (!FPacer.Wait())
         SDL_RenderSetVSync(FRenderer, 0); // the blank did not hold the rate: pace by the clock
+}
+
+void TSdlPlatform::SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha) {
+    if (!FWindow || picture.Width <= 0 || picture.Height <= 0 ||
+        alpha.size() != picture.Pixels.size())
+        return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, picture.Width, picture.Height, 32,
+                                                       SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+        return;
+    for (int y = 0; y < picture.Height; ++y) {
+        auto* row = static_cast<uint8_t*>(icon->pixels) + size_t(y) * size_t(icon->pitch);
+        for (int x = 0; x < picture.Width; ++x) {
+            const size_t i = size_t(y) * size_t(picture.Width) + size_t(x);
+            const TRGB c = picture.Pixels[i];
+            row[4 * x] = RedOf(c);
+            row[4 * x + 1] = GreenOf(c);
+            row[4 * x + 2] = BlueOf(c);
+            row[4 * x + 3] = alpha[i];
+        }
+    }
+    SDL_SetWindowIcon(FWindow, icon);
+    SDL_FreeSurface(icon);
 }
 
 void TSdlPlatform::SetCursorVisible(bool visible) {

@@ -4,12 +4,16 @@
 #include "engine/Platform.h"
 
 #include <memory>
+#include <vector>
 
 // How the game window starts: full screen or in a window of Scale times the frame's size
 // (0: the largest whole multiple that fits the screen). F11 switches between the two.
 struct TSdlWindowOptions {
     bool FullScreen = true;
     int Scale = 0;
+    // The window's icon, with one alpha byte per pixel; none when empty.
+    TPicture Icon;
+    std::vector<uint8_t> IconAlpha;
 };
 
 // Initialises SDL (video and events required; audio and joystick when available) and returns
