@@ -1,12 +1,20 @@
-// Tests of the sound mixer: overlapping clips, resampling, saturation, clip ends and stopping.
+// Tests of the sound mixer: overlapping clips, resampling, limiting, clip ends and stopping.
 #include "engine/Mixer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace {
+
+// The peak of the game's loudest clips: 0.85 of full scale.
+constexpr int LoudestClip = 27852;
+// Samples at least this loud (3/4 of full scale) that repeat make a flat top.
+constexpr int TopQuarter = 24576;
 
 // A 16-bit clip at the game's rate holding the given samples.
 TWave Clip16(const std::vector<int16_t>& samples, int rate = 11025) {
@@ -38,6 +46,56 @@ std::vector<int16_t> MixFrames(TMixer& mixer, int frames, int rate = 44100, int 
     std::vector<int16_t> out(size_t(frames) * size_t(channels), int16_t(0x5A5A));
     mixer.Mix(out.data(), frames, rate, channels);
     return out;
+}
+
+// A 16-bit sine of the given peak and frequency at the game's rate, count samples long.
+TWave Sine16(int peak, double hz, size_t count) {
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i < count; ++i)
+        samples.push_back(
+            int16_t(std::lround(peak * std::sin(2 * std::numbers::pi * hz * double(i) / 11025))));
+    return Clip16(samples);
+}
+
+// A 16-bit clip of white noise from -peak to peak, the same every run.
+TWave Noise16(int peak, size_t count) {
+    std::vector<int16_t> samples;
+    uint32_t state = 12345;
+    for (size_t i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        samples.push_back(int16_t(int64_t(state >> 16) * (2 * peak + 1) / 65536 - peak));
+    }
+    return Clip16(samples);
+}
+
+// Appends the first channel of interleaved frames to mono.
+void Append(std::vector<int16_t>& mono, const std::vector<int16_t>& frames, int channels) {
+    for (size_t i = 0; i < frames.size(); i += size_t(channels))
+        mono.push_back(frames[i]);
+}
+
+// The unlimited sum, frame by frame at the device rate, of copies of the clip started the given
+// numbers of frames after one another, each read at the mixer's 32.32 fixed-point steps with
+// linear interpolation between samples.
+std::vector<double> Reference(const TWave& w, const std::vector<int>& gaps, size_t frames,
+                              int deviceRate) {
+    std::vector<double> sum(frames, 0.0);
+    const size_t count = w.SampleCount();
+    const uint64_t step = (uint64_t(w.SampleRate) << 32) / uint64_t(deviceRate);
+    size_t start = 0;
+    for (int gap : gaps) {
+        for (size_t i = start; i < frames; ++i) {
+            const uint64_t position = uint64_t(i - start) * step;
+            const size_t index = size_t(position >> 32);
+            if (index >= count)
+                break;
+            const double s0 = w.Sample(index), frac = double(position & 0xFFFFFFFFu) / 0x1p32;
+            const double s1 = index + 1 < count ? w.Sample(index + 1) : s0;
+            sum[i] += s0 + (s1 - s0) * frac;
+        }
+        start += size_t(gap);
+    }
+    return sum;
 }
 
 } // namespace
@@ -96,38 +154,87 @@ TEST(Mixer, ClipEndsAcrossCallsAreRemoved) {
     EXPECT_EQ(mixer.Playing(), 1);
 }
 
-struct TSaturationCase {
-    int16_t A, B;
-    int16_t Expected;
+struct TPileUpCase {
+    bool Noise; // full-scale white noise, or else a full-scale sine
+    int Copies;
+    int Stagger; // device frames between one copy's start and the next
+    int DeviceRate;
+    int Channels;
 };
 
-class MixerSaturation : public testing::TestWithParam<TSaturationCase> {};
+class MixerLimiting : public testing::TestWithParam<TPileUpCase> {};
 
-TEST_P(MixerSaturation, SumIsClampedNotWrapped) {
-    const TSaturationCase& c = GetParam();
+// However many loud clips overlap, the sum is brought down smoothly: it keeps the sign of the
+// true sum (nothing wraps round), stays as loud as a loud clip alone, and never sits flat at the
+// top.
+TEST_P(MixerLimiting, PileUpIsLimitedWithoutFlatTops) {
+    const TPileUpCase& c = GetParam();
+    TWave w = c.Noise ? Noise16(32767, 2205) : Sine16(32767, 441, 2205);
     TMixer mixer;
-    TWave a = Constant16(c.A, 20), b = Constant16(c.B, 20);
-    mixer.Play(a);
-    mixer.Play(b);
-    for (int16_t s : MixFrames(mixer, 20, 11025, 2))
-        ASSERT_EQ(s, c.Expected);
+    std::vector<int16_t> out;
+    for (int k = 0; k < c.Copies || mixer.Playing() > 0;) {
+        if (k < c.Copies) {
+            mixer.Play(w);
+            ++k;
+        }
+        const int frames = k < c.Copies ? c.Stagger : 1024;
+        if (frames > 0)
+            Append(out, MixFrames(mixer, frames, c.DeviceRate, c.Channels), c.Channels);
+    }
+    const std::vector<double> sum =
+        Reference(w, std::vector<int>(size_t(c.Copies), c.Stagger), out.size(), c.DeviceRate);
+    int peak = 0, run = 1, longestFlat = 1;
+    for (size_t i = 0; i < out.size(); ++i) {
+        peak = std::max(peak, std::abs(int(out[i])));
+        if (std::abs(sum[i]) > 2000) {
+            ASSERT_EQ(out[i] > 0, sum[i] > 0) << "frame " << i;
+        }
+        run = i > 0 && out[i] == out[i - 1] && std::abs(int(out[i])) >= TopQuarter ? run + 1 : 1;
+        longestFlat = std::max(longestFlat, run);
+    }
+    EXPECT_LT(longestFlat, 3);
+    EXPECT_GE(peak, LoudestClip);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sums, MixerSaturation,
-    testing::Values(TSaturationCase{30000, 30000, 32767}, TSaturationCase{-30000, -30000, -32768},
-                    TSaturationCase{32767, 1, 32767}, TSaturationCase{-32768, -1, -32768},
-                    TSaturationCase{20000, 12767, 32767}, TSaturationCase{30000, -30000, 0}));
+INSTANTIATE_TEST_SUITE_P(PileUps, MixerLimiting,
+                         testing::Values(TPileUpCase{false, 2, 0, 44100, 2},
+                                         TPileUpCase{false, 64, 0, 44100, 2},
+                                         TPileUpCase{false, 64, 37, 48000, 2},
+                                         TPileUpCase{true, 64, 0, 11025, 1},
+                                         TPileUpCase{true, 64, 101, 44100, 1}));
 
-TEST(Mixer, ManyLoudClipsStaySaturated) {
-    // Eight full-scale clips would wrap an int16 sum many times over.
+struct TLoneCase {
+    int DeviceRate;
+    int Channels;
+    bool AfterPileUp; // started after a pile-up has ended and the sound has been quiet a while
+};
+
+class MixerLoneClip : public testing::TestWithParam<TLoneCase> {};
+
+// A clip as loud as the game's loudest plays at its own level and shape, to within rounding.
+TEST_P(MixerLoneClip, SoundsAsItsOwnSamples) {
+    const TLoneCase& c = GetParam();
+    TWave loud = Sine16(32767, 441, 2205), lone = Sine16(LoudestClip, 350, 3000);
     TMixer mixer;
-    std::vector<TWave> clips(8, Constant16(30000, 50));
-    for (const TWave& w : clips)
-        mixer.Play(w);
-    for (int16_t s : MixFrames(mixer, 50, 11025, 1))
-        ASSERT_EQ(s, 32767);
+    if (c.AfterPileUp) {
+        std::vector<TWave> clips(64, loud);
+        for (const TWave& w : clips)
+            mixer.Play(w);
+        for (int done = 0; done < c.DeviceRate * 3 / 2; done += 1024)
+            MixFrames(mixer, 1024, c.DeviceRate, c.Channels);
+        ASSERT_EQ(mixer.Playing(), 0);
+    }
+    mixer.Play(lone);
+    std::vector<int16_t> out;
+    Append(out, MixFrames(mixer, c.DeviceRate, c.DeviceRate, c.Channels), c.Channels);
+    const std::vector<double> own = Reference(lone, {0}, out.size(), c.DeviceRate);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], own[i], 1.0) << "frame " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Lone, MixerLoneClip,
+                         testing::Values(TLoneCase{11025, 1, false}, TLoneCase{44100, 2, false},
+                                         TLoneCase{48000, 2, true}));
 
 struct TResampleCase {
     int Bits;
@@ -195,11 +302,9 @@ TEST(Mixer, DownsamplingFollowsTheClip) {
 }
 
 TEST(Mixer, LongMixCallMatchesManySmallOnes) {
-    // One call much longer than the mixer's internal pass must give the same samples.
-    std::vector<int16_t> wave;
-    for (int i = 0; i < 3000; ++i)
-        wave.push_back(int16_t(std::lround(12000.0 * std::sin(i * 0.05))));
-    TWave w = Clip16(wave);
+    // One call much longer than the mixer's internal pass must give the same samples. The two
+    // copies are loud enough to be limited, so the limiter too carries over from call to call.
+    TWave w = Sine16(20000, 96, 3000);
     TMixer one, many;
     one.Play(w);
     one.Play(w);
