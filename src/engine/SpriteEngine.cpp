@@ -231,8 +231,13 @@ void TSpriteEngine::Candidates(int l, int t, int r, int b, std::vector<TSprite*>
         ++FStamp;
         const int cx1 = std::max((l >> CellShift) - FGridX, 0);
         const int cy1 = std::max((t >> CellShift) - FGridY, 0);
-        const int cx2 = std::min(std::max(l, r - 1) >> CellShift, FGridX + FGridW - 1) - FGridX;
-        const int cy2 = std::min(std::max(t, b - 1) >> CellShift, FGridY + FGridH - 1) - FGridY;
+        // The last pixel of the box, in 64 bits: a wrapped edge may be the lowest value.
+        const int cx2 = int(std::min<int64_t>(std::max<int64_t>(l, int64_t(r) - 1) >> CellShift,
+                                              FGridX + FGridW - 1)) -
+                        FGridX;
+        const int cy2 = int(std::min<int64_t>(std::max<int64_t>(t, int64_t(b) - 1) >> CellShift,
+                                              FGridY + FGridH - 1)) -
+                        FGridY;
         for (int cy = cy1; cy <= cy2; ++cy)
             for (int cx = cx1; cx <= cx2; ++cx)
                 for (TSprite* s : FCells[size_t(cy) * size_t(FGridW) + size_t(cx)])

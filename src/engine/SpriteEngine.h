@@ -4,6 +4,7 @@
 // sprite is freed.
 #pragma once
 
+#include "engine/Convert.h"
 #include "engine/ImageList.h"
 #include "engine/Surface.h"
 
@@ -29,11 +30,12 @@ public:
     int Z() const { return FZ; }
     bool Dead() const { return FDead; }
 
-    // The box: Left = trunc(X), Top = trunc(Y), Right = Left + Width, Bottom = Top + Height.
-    int Left() const { return int(X); }
-    int Top() const { return int(Y); }
-    int Right() const { return Left() + Width; }
-    int Bottom() const { return Top() + Height; }
+    // The box: Left = trunc(X), Top = trunc(Y), Right = Left + Width, Bottom = Top + Height,
+    // in 32 bits that wrap as the game's integers do, so a sprite far off the field has a box.
+    int Left() const { return Trunc32(X); }
+    int Top() const { return Trunc32(Y); }
+    int Right() const { return Wrap32(int64_t(Left()) + Width); }
+    int Bottom() const { return Wrap32(int64_t(Top()) + Height); }
 
     // Moves the sprite in the draw order: before the first sprite whose Z is z or more, so
     // among equal Z the one that received it last is drawn first. The same Z keeps its place.

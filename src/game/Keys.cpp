@@ -2,6 +2,7 @@
 #include "game/Game.h"
 
 #include "engine/Application.h"
+#include "engine/Convert.h"
 #include "options/Options.h"
 #include "sprites/Ball.h"
 #include "sprites/Block.h"
@@ -17,8 +18,8 @@ void TGameForm::FormKeyDown(int Key, bool Shift) {
             BallMode = 1;
             if (BallInPlay) {
                 if (TBall* ball = Balls[1].Get()) {
-                    ball->DX = -ball->DX;
-                    ball->DY = -SlowSpeed;
+                    ball->DX = Negate32(ball->DX);
+                    ball->DY = Negate32(SlowSpeed);
                 }
             }
         }
@@ -81,7 +82,7 @@ void TGameForm::PlayerHit() {
         BallInPlay = false;
     }
     EmptyShip(*this);
-    LifeEnergy -= 50;
+    LifeEnergy = Wrap32(int64_t(LifeEnergy) - 50);
     Lives -= 1;
     Playing = false;
     if (Lives >= 1)

@@ -48,7 +48,7 @@ void TGameForm::LoadLevel() {
 }
 
 void TGameForm::NextLevel() {
-    Level += 1;
+    Level = Wrap32(int64_t(Level) + 1);
     if (Score > MaxResult) {
         MaxResult = Score;
         // A best score that cannot be saved is reported after the tick; the level change

@@ -2,6 +2,7 @@
 // paddle.
 #include "sprites/Ball.h"
 
+#include "engine/Convert.h"
 #include "engine/Random.h"
 #include "game/Game.h"
 #include "sprites/Block.h"
@@ -25,7 +26,7 @@ void TGameForm::ServeBalls() {
         ball->DX = SlowSpeed;
         ball->DY = SlowSpeed;
         if (RandomInt(2) == 0)
-            ball->DX = -ball->DX;
+            ball->DX = Negate32(ball->DX);
     }
 }
 
@@ -43,20 +44,20 @@ void TBall::OnMove(int LagCount) {
 
     if (X <= 2) {
         X = 4;
-        DX = -DX;
+        DX = Negate32(DX);
     }
     if (X >= game.SurfaceW() - Width - 204) {
         X = game.SurfaceW() - Width - 206;
-        DX = -DX;
+        DX = Negate32(DX);
     }
     if (Y <= 1) {
         DY = game.FastSpeed;
         game.PlaySound(game.DXWaveList, "Tick");
-        DX = DX < 0 ? -game.FastSpeed : game.FastSpeed;
+        DX = DX < 0 ? Negate32(game.FastSpeed) : game.FastSpeed;
     }
     if (Y > game.SurfaceH()) {
         game.Score = int32_t(int64_t(game.Score) - 100);
-        game.LifeEnergy -= 20;
+        game.LifeEnergy = Wrap32(int64_t(game.LifeEnergy) - 20);
         if (game.LifeEnergy < 0)
             game.LifeEnergy = 0;
         MarkDead();
@@ -79,11 +80,11 @@ static void HitBlock(TBall& ball, TBlock& block) {
 
     const int left = block.Left(), right = block.Right();
     if (ball.X <= left)
-        ball.DX = -ball.DX;
+        ball.DX = Negate32(ball.DX);
     else if (ball.X < right)
-        ball.DY = -ball.DY;
+        ball.DY = Negate32(ball.DY);
     else
-        ball.DX = -ball.DX;
+        ball.DX = Negate32(ball.DX);
 
     // The drop falls from where the ball is, kept clear of the right wall; the ball itself
     // moves there too.
@@ -133,12 +134,12 @@ void TBall::OnCollision(TSprite* Other, bool& Done) {
         const int left = paddle->Left(), right = paddle->Right();
         if (X - left < 16) {
             if (DX > 0)
-                DX = -DX;
+                DX = Negate32(DX);
         } else if (right - X < 16) {
             if (DX < 0)
-                DX = -DX;
+                DX = Negate32(DX);
         }
-        DY = -DY;
+        DY = Negate32(DY);
         if (game.BallMode != 2)
             game.PlaySound(game.DXWaveList, "Tick");
     }

@@ -1,6 +1,7 @@
 // Bombs: dropping, falling, the cost at the bottom, and the explosion when shot.
 #include "sprites/Bomb.h"
 
+#include "engine/Convert.h"
 #include "engine/Random.h"
 #include "game/Game.h"
 
@@ -38,7 +39,7 @@ void TBomb::OnMove(int LagCount) {
         Y += 2;
     } else {
         MarkDead();
-        game.LifeEnergy -= 10;
+        game.LifeEnergy = Wrap32(int64_t(game.LifeEnergy) - 10);
     }
     CheckCollisions();
 }

@@ -1,6 +1,7 @@
 // Fruit pickups.
 #include "sprites/Bonus.h"
 
+#include "engine/Convert.h"
 #include "game/Game.h"
 #include "sprites/Ball.h"
 #include "sprites/Player.h"
@@ -44,7 +45,7 @@ void TBonus::OnCollision(TSprite* Other, bool& Done) {
     if (dynamic_cast<TPlayer*>(Other)) {
         game.Score = int32_t(int64_t(game.Score) + 100);
         auto refill = [](int32_t& energy) {
-            energy += 200;
+            energy = Wrap32(int64_t(energy) + 200);
             if (energy > 1000)
                 energy = 1000;
         };
@@ -54,8 +55,8 @@ void TBonus::OnCollision(TSprite* Other, bool& Done) {
             game.PaddleMode = 2;
             game.BallMode = 1;
             if (TBall* ball = game.Balls[1].Get()) {
-                ball->DX = -ball->DX;
-                ball->DY = -game.SlowSpeed;
+                ball->DX = Negate32(ball->DX);
+                ball->DY = Negate32(game.SlowSpeed);
             }
         } else if (Kind == 2) {
             game.Score = int32_t(int64_t(game.Score) + 200);
@@ -63,7 +64,7 @@ void TBonus::OnCollision(TSprite* Other, bool& Done) {
             game.PaddleMode = 3;
             game.BallMode = 1;
             if (TBall* ball = game.Balls[1].Get())
-                ball->DY = -game.SlowSpeed;
+                ball->DY = Negate32(game.SlowSpeed);
         }
         MarkDead();
     }

@@ -1,6 +1,7 @@
 // The paddle: creation, steering, pictures by mode and direction, firing and bomb hits.
 #include "sprites/Player.h"
 
+#include "engine/Convert.h"
 #include "game/Game.h"
 #include "sprites/Bomb.h"
 #include "sprites/Laser.h"
@@ -101,7 +102,7 @@ void TPlayer::Fire() {
     FireClock = int32_t(int64_t(FireClock) + 1);
     if (game.GunType >= 1 && game.GunType <= 4) {
         const TGun& gun = GunTable[game.GunType];
-        game.GunEnergy -= gun.Cost;
+        game.GunEnergy = Wrap32(int64_t(game.GunEnergy) - gun.Cost);
         game.PlaySound(game.DXGunWave, gun.Sound);
         for (int i = 0; i < gun.Shots; ++i) {
             auto* shot = new TLaser(Engine);
