@@ -1,8 +1,9 @@
-// Replays: scripts of inputs run on a headless game, the state dump they write, the image
-// items with their masks, and the check of a dump against a stored expectation.
+// Running replays on the headless game, and checking their dumps: the comparison of two dump
+// lines and the stored expectations. The formats themselves are in replay/Replay.h.
 #pragma once
 
 #include "harness/HeadlessGame.h"
+#include "replay/Replay.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,104 +14,33 @@
 #include <utility>
 #include <vector>
 
-// A script refused (Line: its line number), or a run that cannot go on.
-class EReplayError : public std::runtime_error {
+// What a headless game's dump is taken from; its settings and record files are in exeDir.
+class THeadlessDumpSource : public TDumpSource {
 public:
-    EReplayError(int line, const std::string& message);
-    int Line;
-};
-
-// One command of a script.
-struct TReplayCommand {
-    enum TKind {
-        ExeDir,
-        Cwd,
-        Start,
-        Key,
-        Press,
-        Release,
-        Tick,
-        Ticks,
-        Active,
-        DialogSet,
-        DialogOk,
-        DialogCancel,
-        DialogUp,
-        DialogDown
-    };
-    TKind Kind = Start;
-    int Line = 0;
-    std::string Word;        // the command word, as the dump's "cmd" names it
-    int Count = 1;           // ticks: how many
-    int Value = 0;           // key: the code; tick, ticks: the lag count; active: 0 or 1
-    std::vector<int> States; // press, release: input state numbers
-    std::string Name;        // dialog: the edit
-    std::string Text;        // exedir, cwd: the path; dialog set: the edit's new text
-};
-
-struct TReplayScript {
-    std::vector<TReplayCommand> Commands;
-};
-
-// Reads and checks a whole script; throws EReplayError naming the first bad line.
-TReplayScript ParseReplayScript(const std::string& text);
-// Reads a script file; throws EReplayError (line 0) when it cannot be read.
-TReplayScript LoadReplayScript(const std::string& path);
-
-// The names the dialog commands accept, in the order the dump lists the edits.
-const std::vector<std::string>& DialogEditNames();
-
-// JSON pieces as the dump writes them: reals in the shortest form that reads back to the same
-// double (integral ones without a fraction, 97 not 97.0; not finite: null); strings with
-// quotes, backslashes and control characters escaped, bytes from 0x80 up as \u0080..\u00ff.
-void AppendJsonReal(std::string& out, double value);
-void AppendJsonInt(std::string& out, int64_t value);
-void AppendJsonString(std::string& out, const std::string& text);
-
-// The dump of one game: writes its lines and keeps track of what happened since the previous
-// one (sounds, error boxes, files written).
-class TReplayDump {
-public:
-    // exeDir: the game's folder, whose settings and record files are watched.
-    TReplayDump(THeadlessGame& game, std::string exeDir);
-    // One dump line for script line n and its command word; ran is -1 on lines of commands other
-    // than ticks, else whether the tick ran.
-    std::string Line(int n, const std::string& cmd, int ran);
-    // The state part alone, as one JSON object: "f", "s", "nborder", "refs" and "dialog".
-    std::string State();
+    THeadlessDumpSource(THeadlessGame& game, std::string exeDir);
+    TGameForm& Game() override { return FGame.Game(); }
+    TControlForm* Dialog() override;
+    std::vector<std::string> TakeSounds() override { return FGame.TakeSounds(); }
+    std::vector<std::string> TakeBoxes() override { return FGame.TakeBoxes(); }
+    std::string RealPath(const std::string& relative) const override { return FExeDir + relative; }
 
 private:
-    struct TFileStamp {
-        bool Exists = false;
-        ino_t Inode = 0;
-        int64_t Modified = 0;
-        int64_t Changed = 0;
-        int64_t Size = -1;
-    };
     THeadlessGame& FGame;
     std::string FExeDir;
-    std::vector<TFileStamp> FStamps;
-    std::vector<const TSprite*> FListed;
-    std::vector<std::pair<const TSprite*, int>> FByAddress;
-    std::vector<int> FDrawn;
-    TFileStamp Stamp(size_t file) const;
-    void AppendFields(std::string& out);
-    void AppendSprites(std::string& out);
-    void AppendDialog(std::string& out);
-    void AppendFiles(std::string& out);
 };
 
-// A function given every dump line (without its line end); returning false stops the run.
-using TDumpSink = std::function<bool(const std::string& line)>;
+// The dump of a headless game.
+class THeadlessDump : private THeadlessDumpSource, public TReplayDump {
+public:
+    THeadlessDump(THeadlessGame& game, std::string exeDir)
+        : THeadlessDumpSource(game, std::move(exeDir)),
+          TReplayDump(static_cast<TDumpSource&>(*this)) {}
+};
 
 // Runs a script on a fresh headless game from the current directory. The folders are checked
 // before anything runs (EReplayError naming the line); a delivered F2 after which the options
 // dialog is not open stops the run with EReplayError, as this build then has no dialog.
 void RunReplay(const TReplayScript& script, const TDumpSink& sink);
-
-// Every image item of the game's five lists, one JSON object per line: list, name, picture and
-// frame sizes, frame count, transparent colour, and the mask rows ('#' opaque, '.' transparent).
-void WriteImageItems(TGameForm& game, const TDumpSink& sink);
 
 // A parsed JSON value, members in the order written.
 struct TJsonValue {

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -35,6 +36,34 @@ std::string AbsoluteFolder(const TReplayCommand& command) {
     if (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return text;
+}
+
+// A recording's file, put in (or, for "nofile", taken out of) the scratch game folder.
+void PlaceFile(const std::string& exeDir, const TReplayCommand& command) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(exeDir) / command.Name;
+    std::error_code error;
+    if (command.Kind == TReplayCommand::NoFile) {
+        fs::remove(path, error);
+        return;
+    }
+    fs::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(command.Text.data(), std::streamsize(command.Text.size()));
+    if (!out.flush())
+        throw EReplayError(command.Line, "cannot write " + path.string());
+}
+
+// A recording made with other pictures would decide collisions with other masks: refused.
+void CheckItems(THeadlessGame& game, const TReplayCommand& command) {
+    if (!game.Started())
+        throw EReplayError(command.Line, "'items' comes after start");
+    const std::string here = HexChecksum(ImageItemsChecksum(game.Game()));
+    if (here != command.Text)
+        throw EReplayError(command.Line,
+                           "the recording was made with other pictures (their checksum is " +
+                               command.Text + ", this game's is " + here +
+                               "): it cannot be replayed here");
 }
 
 bool DialogOpen(THeadlessGame& game) {
@@ -74,11 +103,29 @@ void DialogCommand(THeadlessGame& game, const TReplayCommand& command) {
 
 } // namespace
 
+THeadlessDumpSource::THeadlessDumpSource(THeadlessGame& game, std::string exeDir)
+    : FGame(game), FExeDir(std::move(exeDir)) {
+    if (!FExeDir.empty() && FExeDir.back() != '/')
+        FExeDir += '/';
+}
+
+TControlForm* THeadlessDumpSource::Dialog() {
+    return FGame.Program->Control.get();
+}
+
 void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
     TReplayCommand here;
     here.Text = ".";
     std::string exeDir = AbsoluteFolder(here);
     std::string cwd = exeDir;
+    // A recording plays in a scratch folder of its own, holding the files it carries, with the
+    // built game's pictures: nothing of the player's is read or written.
+    std::unique_ptr<TTempDir> scratch;
+    if (script.Recorded) {
+        scratch = std::make_unique<TTempDir>();
+        exeDir = scratch->Path();
+        cwd = BuiltGameDir();
+    }
     for (const TReplayCommand& command : script.Commands) {
         if (command.Kind == TReplayCommand::ExeDir)
             exeDir = AbsoluteFolder(command);
@@ -87,11 +134,21 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
     }
 
     THeadlessGame game(exeDir, cwd);
-    TReplayDump dump(game, exeDir);
+    THeadlessDump dump(game, exeDir);
     for (const TReplayCommand& command : script.Commands) {
         switch (command.Kind) {
         case TReplayCommand::ExeDir:
         case TReplayCommand::Cwd:
+        case TReplayCommand::Recording:
+            continue;
+        case TReplayCommand::File:
+        case TReplayCommand::NoFile:
+            PlaceFile(exeDir, command);
+            // What the recording put there is no write of the game's.
+            dump.Restamp();
+            continue;
+        case TReplayCommand::Items:
+            CheckItems(game, command);
             continue;
         case TReplayCommand::Start:
             game.Start();
@@ -137,59 +194,5 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
         }
         if (!sink(dump.Line(command.Line, command.Word, -1)))
             return;
-    }
-}
-
-// Image items
-
-void WriteImageItems(TGameForm& game, const TDumpSink& sink) {
-    TDXImageList* lists[] = {&game.DXImageList, &game.DXBonusImage, &game.DXBorderImage,
-                             &game.DXLogoImage, &game.DXBossImageList};
-    for (TDXImageList* list : lists) {
-        for (int i = 0; i < list->Count(); ++i) {
-            TPictureCollectionItem& item = list->Item(i);
-            const TPicture& picture = item.Picture;
-            std::string out = "{\"list\":";
-            AppendJsonString(out, list->Name);
-            out += ",\"name\":";
-            AppendJsonString(out, item.Name);
-            out += ",\"w\":";
-            AppendJsonInt(out, picture.Width);
-            out += ",\"h\":";
-            AppendJsonInt(out, picture.Height);
-            out += ",\"fw\":";
-            AppendJsonInt(out, item.FrameWidth());
-            out += ",\"fh\":";
-            AppendJsonInt(out, item.FrameHeight());
-            out += ",\"frames\":";
-            AppendJsonInt(out, item.PatternCount());
-            out += ",\"key\":";
-            if (item.Transparent) {
-                out += '[';
-                AppendJsonInt(out, RedOf(item.TransparentColor));
-                out += ',';
-                AppendJsonInt(out, GreenOf(item.TransparentColor));
-                out += ',';
-                AppendJsonInt(out, BlueOf(item.TransparentColor));
-                out += ']';
-            } else {
-                out += "null";
-            }
-            out += ",\"mask\":[";
-            std::string row;
-            for (int y = 0; y < picture.Height; ++y) {
-                row.clear();
-                for (int x = 0; x < picture.Width; ++x) {
-                    bool clear = item.Transparent && picture.At(x, y) == item.TransparentColor;
-                    row += clear ? '.' : '#';
-                }
-                if (y)
-                    out += ',';
-                AppendJsonString(out, row);
-            }
-            out += "]}";
-            if (!sink(out))
-                return;
-        }
     }
 }

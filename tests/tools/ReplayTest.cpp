@@ -404,7 +404,7 @@ TEST_F(ReplayGame, AgreesWithTheGameDrivenDirectly) {
     std::vector<std::string> replay = Run(PlayScript);
 
     THeadlessGame game(Dir.Path(), BuiltGameDir());
-    TReplayDump dump(game, Dir.Path());
+    THeadlessDump dump(game, Dir.Path());
     game.Start();
     game.Key(32);
     game.Ticks(150, 16);

@@ -1,5 +1,5 @@
 // The state dump: one JSON line of fields, sprites, references, sounds, boxes and files.
-#include "harness/Replay.h"
+#include "replay/Replay.h"
 
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -198,10 +198,12 @@ void AppendStrings(std::string& out, const std::vector<std::string>& texts) {
 
 // The dump
 
-TReplayDump::TReplayDump(THeadlessGame& game, std::string exeDir)
-    : FGame(game), FExeDir(std::move(exeDir)) {
-    if (!FExeDir.empty() && FExeDir.back() != '/')
-        FExeDir += '/';
+TReplayDump::TReplayDump(TDumpSource& source) : FSource(source) {
+    Restamp();
+}
+
+void TReplayDump::Restamp() {
+    FStamps.clear();
     for (size_t i = 0; i < std::size(WatchedFiles); ++i)
         FStamps.push_back(Stamp(i));
 }
@@ -209,7 +211,7 @@ TReplayDump::TReplayDump(THeadlessGame& game, std::string exeDir)
 TReplayDump::TFileStamp TReplayDump::Stamp(size_t file) const {
     TFileStamp stamp;
     struct stat info;
-    if (::stat((FExeDir + WatchedFiles[file]).c_str(), &info) == 0) {
+    if (::stat(FSource.RealPath(WatchedFiles[file]).c_str(), &info) == 0) {
         stamp.Exists = true;
         stamp.Inode = info.st_ino;
         stamp.Modified = Nanoseconds(info.st_mtim);
@@ -220,7 +222,7 @@ TReplayDump::TFileStamp TReplayDump::Stamp(size_t file) const {
 }
 
 void TReplayDump::AppendFields(std::string& out) {
-    const TGameForm& game = FGame.Game();
+    const TGameForm& game = FSource.Game();
     out += '{';
     bool first = true;
     for (const TFieldEntry& field : GameFields) {
@@ -234,7 +236,7 @@ void TReplayDump::AppendFields(std::string& out) {
 }
 
 void TReplayDump::AppendSprites(std::string& out) {
-    TGameForm& game = FGame.Game();
+    TGameForm& game = FSource.Game();
     const TSpriteEngine& engine = game.DXSpriteEngine;
     // The listed sprites (all but the frame pieces), their places in the draw list, and a table
     // sorted by address to find a sprite's place in "s"; kept between lines to spare allocations.
@@ -340,7 +342,7 @@ void TReplayDump::AppendSprites(std::string& out) {
 }
 
 void TReplayDump::AppendDialog(std::string& out) {
-    TControlForm* dialog = FGame.Program->Control.get();
+    TControlForm* dialog = FSource.Dialog();
     if (!dialog || !dialog->IsOpen()) {
         out += "null";
         return;
@@ -375,7 +377,7 @@ void TReplayDump::AppendFiles(std::string& out) {
         first = false;
         AppendJsonString(out, WatchedFiles[i]);
         out += ':';
-        AppendJsonString(out, ReadWhole(FExeDir + WatchedFiles[i]));
+        AppendJsonString(out, ReadWhole(FSource.RealPath(WatchedFiles[i])));
     }
     out += '}';
 }
@@ -407,9 +409,9 @@ std::string TReplayDump::Line(int n, const std::string& cmd, int ran) {
     out += ",\"s\":";
     AppendSprites(out);
     out += ",\"snd\":";
-    AppendStrings(out, FGame.TakeSounds());
+    AppendStrings(out, FSource.TakeSounds());
     out += ",\"err\":";
-    AppendStrings(out, FGame.TakeBoxes());
+    AppendStrings(out, FSource.TakeBoxes());
     out += ",\"dialog\":";
     AppendDialog(out);
     out += ",\"files\":";

@@ -1,5 +1,5 @@
 // Replay scripts: reading and checking every line before anything runs.
-#include "harness/Replay.h"
+#include "replay/Replay.h"
 
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -14,6 +14,7 @@
 #include "sprites/Player.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,47 @@
 EReplayError::EReplayError(int line, const std::string& message)
     : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
       Line(line) {}
+
+std::string EscapeFileText(const std::string& bytes) {
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size());
+    for (char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\\')
+            text += "\\\\";
+        else if (c == '\r')
+            text += "\\r";
+        else if (c == '\n')
+            text += "\\n";
+        else if (c == '\t')
+            text += "\\t";
+        else if (c < 0x20 || c >= 0x7f)
+            text += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else
+            text += ch;
+    }
+    return text;
+}
+
+bool SafeRelativeName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name.rfind("System/", 0) != 0)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (char c : part)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-')
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 const std::vector<std::string>& DialogEditNames() {
     static const std::vector<std::string> names = {"SlowSpeed",  "FastSpeed", "GameSpeed",
@@ -128,10 +170,78 @@ TReplayCommand ParseDialogSet(const std::string& line, int n) {
     return command;
 }
 
+// Undoes EscapeFileText; false on an escape it never writes.
+bool UnescapeFileText(const std::string& text, std::string& bytes) {
+    bytes.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            bytes += text[i];
+            continue;
+        }
+        if (++i >= text.size())
+            return false;
+        switch (text[i]) {
+        case '\\':
+            bytes += '\\';
+            break;
+        case 'r':
+            bytes += '\r';
+            break;
+        case 'n':
+            bytes += '\n';
+            break;
+        case 't':
+            bytes += '\t';
+            break;
+        case 'x': {
+            int value = 0;
+            for (int k = 0; k < 2; ++k) {
+                if (++i >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i])))
+                    return false;
+                const char c = char(std::tolower(static_cast<unsigned char>(text[i])));
+                value = value * 16 + (c <= '9' ? c - '0' : c - 'a' + 10);
+            }
+            bytes += char(value);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// "file NAME TEXT": like "dialog set", the text is everything after the one blank that follows
+// NAME, so a content with blanks or '#' is kept as it is.
+TReplayCommand ParseFile(const std::string& line, int n) {
+    TReplayCommand command;
+    command.Kind = TReplayCommand::File;
+    command.Line = n;
+    command.Word = "file";
+    size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    i += 4; // "file"
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    size_t start = i;
+    while (i < line.size() && !IsBlank(line[i]))
+        ++i;
+    command.Name = line.substr(start, i - start);
+    if (!SafeRelativeName(command.Name))
+        throw EReplayError(n, "'file' needs a file of the game's folder (System/...), not '" +
+                                  command.Name + "'");
+    if (i < line.size() && !UnescapeFileText(line.substr(i + 1), command.Text))
+        throw EReplayError(n, "the content of " + command.Name + " holds a bad escape");
+    return command;
+}
+
 TReplayCommand ParseLine(const std::string& raw, int n) {
     std::vector<std::string> all = Words(raw);
     if (all.size() >= 2 && all[0] == "dialog" && all[1] == "set")
         return ParseDialogSet(raw, n);
+    if (!all.empty() && all[0] == "file")
+        return ParseFile(raw, n);
 
     std::string line = raw.substr(0, raw.find('#'));
     std::vector<std::string> words = Words(line);
@@ -165,6 +275,29 @@ TReplayCommand ParseLine(const std::string& raw, int n) {
         command.Text = line.substr(start, end - start);
         if (command.Text.empty())
             throw EReplayError(n, "'" + word + "' needs a folder");
+    } else if (word == "recording") {
+        needArgs(1, "the format's version");
+        command.Kind = TReplayCommand::Recording;
+        if (!WholeNumber(words[1], 0, 1000000, command.Value) || command.Value != RecordingVersion)
+            throw EReplayError(n, "a recording of version '" + words[1] +
+                                      "', which this build does not read (it reads version " +
+                                      std::to_string(RecordingVersion) + ")");
+    } else if (word == "nofile") {
+        needArgs(1, "a file of the game's folder");
+        command.Kind = TReplayCommand::NoFile;
+        command.Name = words[1];
+        if (!SafeRelativeName(command.Name))
+            throw EReplayError(n, "'nofile' needs a file of the game's folder (System/...), not '" +
+                                      command.Name + "'");
+    } else if (word == "items") {
+        needArgs(1, "a checksum of 16 hex digits");
+        command.Kind = TReplayCommand::Items;
+        command.Text = words[1];
+        if (command.Text.size() != 16 ||
+            !std::all_of(command.Text.begin(), command.Text.end(),
+                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+            throw EReplayError(n, "'items' needs a checksum of 16 hex digits, not '" +
+                                      command.Text + "'");
     } else if (word == "start") {
         needArgs(0, "no arguments");
         command.Kind = TReplayCommand::Start;
@@ -240,6 +373,10 @@ TReplayScript ParseReplayScript(const std::string& text) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
+        // A recording stopped by a crash or a kill may end in the middle of a line: it plays up
+        // to the last whole one.
+        if (end == std::string::npos && script.Recorded)
+            break;
         if (end == std::string::npos)
             end = text.size();
         std::string line = text.substr(pos, end - pos);
@@ -251,6 +388,13 @@ TReplayScript ParseReplayScript(const std::string& text) {
         if (words.empty() || words[0][0] == '#')
             continue;
         TReplayCommand command = ParseLine(line, n);
+        if (command.Kind == TReplayCommand::Recording) {
+            if (!script.Commands.empty())
+                throw EReplayError(n, "'recording' must be the first command");
+            script.Recorded = true;
+        } else if (command.Kind == TReplayCommand::ExeDir && script.Recorded) {
+            throw EReplayError(n, "a recording carries its own files: it takes no 'exedir'");
+        }
         if (command.Kind == TReplayCommand::ExeDir || command.Kind == TReplayCommand::Cwd) {
             // The folders are the game's from its very start: they come before anything else.
             if (inputSeen)

@@ -1,0 +1,148 @@
+// The replay formats, shared by the game (recording and playing back) and the tools: the
+// script of inputs, the state dump, and the image items with their masks.
+#pragma once
+
+#include "game/Game.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+class TControlForm;
+
+// A script refused (Line: its line number), or a run that cannot go on.
+class EReplayError : public std::runtime_error {
+public:
+    EReplayError(int line, const std::string& message);
+    int Line;
+};
+
+// One command of a script.
+struct TReplayCommand {
+    enum TKind {
+        ExeDir,
+        Cwd,
+        Start,
+        Key,
+        Press,
+        Release,
+        Tick,
+        Ticks,
+        Active,
+        DialogSet,
+        DialogOk,
+        DialogCancel,
+        DialogUp,
+        DialogDown,
+        // A recording's own: what it started from and what it was made with.
+        Recording, // recording VERSION: the script is a recorded game (first command)
+        File,      // file NAME TEXT: the game read the file NAME of its folder and found TEXT
+        NoFile,    // nofile NAME: the game looked for the file NAME and found none
+        Items      // items HASH: the checksum of the image items the game was played with
+    };
+    TKind Kind = Start;
+    int Line = 0;
+    std::string Word;        // the command word, as the dump's "cmd" names it
+    int Count = 1;           // ticks: how many
+    int Value = 0;           // key: the code; tick, ticks: the lag count; active: 0 or 1
+    std::vector<int> States; // press, release: input state numbers
+    std::string Name;        // dialog: the edit; file, nofile: the file's relative name
+    std::string Text;        // exedir, cwd: the path; dialog set: the edit's new text; file:
+                             // the content (unescaped); items: the checksum in hex
+};
+
+struct TReplayScript {
+    std::vector<TReplayCommand> Commands;
+    // A recorded game (its first command is "recording"): it carries its files and the
+    // checksum of its pictures, and may end with a line cut short, which is left out.
+    bool Recorded = false;
+};
+
+// The recording format's version, written by "recording" and the only one read.
+constexpr int RecordingVersion = 1;
+
+// A file's content as a "file" line holds it: backslash escapes for the backslash (\\), CR
+// (\r), LF (\n), tab (\t) and every other byte below 0x20 or from 0x7f up (\xHH).
+std::string EscapeFileText(const std::string& bytes);
+// A relative name a "file" or "nofile" line may hold: inside the game's folder ("System/...",
+// letters, digits, '.', '_', '-' and '/' separators, no empty, "." or ".." part).
+bool SafeRelativeName(const std::string& name);
+
+// Reads and checks a whole script; throws EReplayError naming the first bad line.
+TReplayScript ParseReplayScript(const std::string& text);
+// Reads a script file; throws EReplayError (line 0) when it cannot be read.
+TReplayScript LoadReplayScript(const std::string& path);
+
+// The names the dialog commands accept, in the order the dump lists the edits.
+const std::vector<std::string>& DialogEditNames();
+
+// JSON pieces as the dump writes them: reals in the shortest form that reads back to the same
+// double (integral ones without a fraction, 97 not 97.0; not finite: null); strings with
+// quotes, backslashes and control characters escaped, bytes from 0x80 up as \u0080..\u00ff.
+void AppendJsonReal(std::string& out, double value);
+void AppendJsonInt(std::string& out, int64_t value);
+void AppendJsonString(std::string& out, const std::string& text);
+
+// What a dump is taken from: a headless game in replays, the live game while it records.
+class TDumpSource {
+public:
+    virtual ~TDumpSource() = default;
+    virtual TGameForm& Game() = 0;
+    virtual TControlForm* Dialog() = 0;
+    // The sounds started and the error boxes shown since the previous call.
+    virtual std::vector<std::string> TakeSounds() = 0;
+    virtual std::vector<std::string> TakeBoxes() = 0;
+    // Where a file of the game's folder ("System/Result/MaxResult.txt") really is.
+    virtual std::string RealPath(const std::string& relative) const = 0;
+};
+
+// The dump of one game: writes its lines and keeps track of what happened since the previous
+// one (sounds, error boxes, files written).
+class TReplayDump {
+public:
+    // The settings and record files are watched from now on.
+    explicit TReplayDump(TDumpSource& source);
+    // The files as they are now become what later writes are told from (after a replay has
+    // put a recording's files in place).
+    void Restamp();
+    // One dump line for script line n and its command word; ran is -1 on lines of commands other
+    // than ticks, else whether the tick ran.
+    std::string Line(int n, const std::string& cmd, int ran);
+    // The state part alone, as one JSON object: "f", "s", "nborder", "refs" and "dialog".
+    std::string State();
+
+private:
+    struct TFileStamp {
+        bool Exists = false;
+        ino_t Inode = 0;
+        int64_t Modified = 0;
+        int64_t Changed = 0;
+        int64_t Size = -1;
+    };
+    TDumpSource& FSource;
+    std::vector<TFileStamp> FStamps;
+    std::vector<const TSprite*> FListed;
+    std::vector<std::pair<const TSprite*, int>> FByAddress;
+    std::vector<int> FDrawn;
+    TFileStamp Stamp(size_t file) const;
+    void AppendFields(std::string& out);
+    void AppendSprites(std::string& out);
+    void AppendDialog(std::string& out);
+    void AppendFiles(std::string& out);
+};
+
+// A function given every dump line (without its line end); returning false stops the run.
+using TDumpSink = std::function<bool(const std::string& line)>;
+// Every image item of the game's five lists, one JSON object per line: list, name, picture and
+// frame sizes, frame count, transparent colour, and the mask rows ('#' opaque, '.' transparent).
+void WriteImageItems(TGameForm& game, const TDumpSink& sink);
+// The 64-bit FNV-1a hash of those lines, each with its line end: what a recording's "items"
+// line holds, so that a game made with other pictures (other masks) is not replayed wrongly.
+uint64_t ImageItemsChecksum(TGameForm& game);
+// A checksum as "items" writes it: 16 lowercase hex digits.
+std::string HexChecksum(uint64_t value);
