@@ -4,15 +4,81 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFolders.h"
+#include "shell/Playback.h"
 #include "shell/Program.h"
+#include "shell/Recorder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
 
 #ifndef BOUNCERO_DATA_FROM_PROGRAM
 #define BOUNCERO_DATA_FROM_PROGRAM "../share/bouncero"
 #endif
+
+namespace {
+
+// Plays while writing the recording (and the live dump, when asked) as it goes.
+int Record(TPlatform& platform, const TGameFolders& folders, const std::string& path,
+           const std::string& dumpPath) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> script(std::fopen(path.c_str(), "w"),
+                                                           &std::fclose);
+    if (!script) {
+        std::fprintf(stderr, "bouncero: cannot write the recording %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> dump(nullptr, &std::fclose);
+    if (!dumpPath.empty()) {
+        dump.reset(std::fopen(dumpPath.c_str(), "w"));
+        if (!dump) {
+            std::fprintf(stderr, "bouncero: cannot write the dump %s: %s\n", dumpPath.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+    TRecordingPlatform recording(platform);
+    UseGameFolders(recording.Files(), folders);
+    TProgram program(recording);
+    TRecorder recorder(program, recording, script.get(), dump.get());
+    program.Run();
+    return 0;
+}
+
+// Shows a recording in a scratch folder of its own, removed afterwards.
+int Play(TPlatform& platform, const TGameFolders& folders, const std::string& path) {
+    TReplayScript script;
+    try {
+        script = LoadReplayScript(path);
+    } catch (const EReplayError& e) {
+        std::fprintf(stderr, "bouncero: %s: %s\n", path.c_str(), e.what());
+        return 1;
+    }
+    if (!script.Recorded) {
+        std::fprintf(stderr, "bouncero: %s is a replay script, not a recorded game\n",
+                     path.c_str());
+        return 1;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/bouncero-play.XXXXXX";
+    if (!::mkdtemp(scratch.data())) {
+        std::fprintf(stderr, "bouncero: cannot make a scratch folder: %s\n", std::strerror(errno));
+        return 1;
+    }
+    TPlaybackPlatform playback(platform);
+    playback.FFiles.CurrentDirectory = folders.DataDir;
+    const int status = PlayRecording(playback, script, scratch + "/");
+    std::error_code error;
+    std::filesystem::remove_all(scratch, error);
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -47,6 +113,10 @@ int main(int argc, char** argv) {
         const std::string problem = PreparePlayerFolder(folders);
         if (!problem.empty())
             std::fprintf(stderr, "bouncero: %s\n", problem.c_str());
+        if (!line.PlayBack.empty())
+            return Play(*platform, folders, line.PlayBack);
+        if (!line.Record.empty())
+            return Record(*platform, folders, line.Record, line.Dump);
         UseGameFolders(platform->Files(), folders);
         TProgram program(*platform);
         program.Run();

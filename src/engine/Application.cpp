@@ -17,7 +17,10 @@ TApplication::~TApplication() {
 void TApplication::SetActive(bool active) {
     if (active && !FActive && Timer)
         Timer->Restart(Platform.Milliseconds());
+    const bool changed = active != FActive;
     FActive = active;
+    if (changed && OnActiveChanged)
+        OnActiveChanged(active);
 }
 
 void TApplication::ShowException(const std::string& message) {

@@ -36,6 +36,8 @@ public:
     // Runs each time the loop has handled its events and no tick ran to present a frame
     // (paused, in the background): the screen may need bringing up to date.
     std::function<void()> OnRefresh;
+    // Told when the program becomes the active one or stops being it.
+    std::function<void(bool active)> OnActiveChanged;
 
     bool Active() const { return FActive; }
     void SetActive(bool active);

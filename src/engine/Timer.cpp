@@ -8,7 +8,7 @@ void TDXTimer::SetEnabled(bool enabled, uint64_t now) {
 }
 
 bool TDXTimer::Idle(uint64_t now, bool active) {
-    if (!FEnabled || (ActiveOnly && !active) || !OnTimer)
+    if (!MayTick(active) || !OnTimer)
         return false;
     if (!FStarted) {
         FStarted = true;

@@ -16,6 +16,8 @@ public:
     // Called by the message loop when idle: runs one tick if enabled (and active when
     // ActiveOnly). Returns whether a tick ran.
     bool Idle(uint64_t now, bool active);
+    // Whether a tick may run now: enabled, and active when ActiveOnly.
+    bool MayTick(bool active) const { return FEnabled && (!ActiveOnly || active); }
     // Restarts the count (after the program was inactive).
     void Restart(uint64_t now) { FLast = now; }
 

@@ -71,36 +71,6 @@ bool DialogOpen(THeadlessGame& game) {
     return dialog && dialog->IsOpen();
 }
 
-// One dialog command on the open dialog; an error it raises goes to the error box, and a dialog
-// whose result is set closes.
-void DialogCommand(THeadlessGame& game, const TReplayCommand& command) {
-    TControlForm& dialog = *game.Program->Control;
-    TApplication& app = game.Program->App;
-    app.Guard([&] {
-        switch (command.Kind) {
-        case TReplayCommand::DialogSet:
-            dialog.SetEditText(command.Name, command.Text);
-            break;
-        case TReplayCommand::DialogOk:
-            dialog.OKButtonClick();
-            break;
-        case TReplayCommand::DialogCancel:
-            dialog.CancelButtonClick();
-            break;
-        case TReplayCommand::DialogUp:
-            dialog.SpinUp(command.Name);
-            break;
-        case TReplayCommand::DialogDown:
-            dialog.SpinDown(command.Name);
-            break;
-        default:
-            break;
-        }
-    });
-    if (app.Modal() == &dialog && dialog.ModalResult != 0)
-        app.EndModal();
-}
-
 } // namespace
 
 THeadlessDumpSource::THeadlessDumpSource(THeadlessGame& game, std::string exeDir)
@@ -189,7 +159,7 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
         case TReplayCommand::DialogUp:
         case TReplayCommand::DialogDown:
             if (DialogOpen(game))
-                DialogCommand(game, command);
+                ApplyDialogCommand(game.Program->App, *game.Program->Control, command);
             break;
         }
         if (!sink(dump.Line(command.Line, command.Word, -1)))

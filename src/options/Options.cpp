@@ -79,6 +79,7 @@ bool TControlForm::Execute() {
     FOpen = true;
     FormActivate();
     Repaint();
+    Notify("open", "", true);
     int result = Application->ShowModal(*this);
     if (Application->ModalBlocking && FOpen) {
         // The loop ended without a button (the program is quitting).
@@ -102,6 +103,11 @@ void TControlForm::FormActivate() {
 }
 
 void TControlForm::OKButtonClick() {
+    Notify("ok", "", false);
+    struct TDone {
+        TControlForm& Form;
+        ~TDone() { Form.Notify("ok", "", true); }
+    } done{*this};
     // The game's own failures are shown in the error box and stop here; the dialog stays open.
     try {
         // Every text must be a number before anything changes.
@@ -137,7 +143,9 @@ void TControlForm::OKButtonClick() {
 }
 
 void TControlForm::CancelButtonClick() {
+    Notify("cancel", "", false);
     Close(mrCancel);
+    Notify("cancel", "", true);
 }
 
 void TControlForm::Close(int result) {

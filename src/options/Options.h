@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ public:
     void CancelButtonClick();
     // The ">>" button beside the player's name: it has no function.
     void NameButtonClick() {}
+    // Told of each of the player's actions on the open dialog: before it is carried out (done
+    // false) and after it (done true). Actions: "open" (after only), "up" and "down" with the
+    // spinner's edit, "ok", "cancel". For recording games.
+    std::function<void(const std::string& action, const std::string& edit, bool done)> OnAction;
     void HandleEvent(const TEvent& event) override;
 
     // The edits by name ("SlowSpeed", "FastSpeed", "GameSpeed", "StartLevel", "EndLevel",
@@ -127,6 +132,12 @@ private:
     bool TextInput(const std::string& text);
     int PartAt(int x, int y);
     void ClickPart(int part);
+    // A spinner clicked by the player.
+    void Spin(TUpDown& spinner, bool up);
+    void Notify(const char* action, const std::string& edit, bool done) {
+        if (OnAction)
+            OnAction(action, edit, done);
+    }
 
     // Drawing (OptionsView.cpp).
     uint64_t LookKey() const;

@@ -115,9 +115,9 @@ bool TControlForm::MouseDown(int x, int y, bool shift) {
         edit->MoveTo(edit->OffsetAt(x - edit->Bounds.X), shift);
         FDragEdit = edit;
     } else if (part >= PartDown && part < PartDown + 5) {
-        Spinners()[size_t(part - PartDown)]->Click(false);
+        Spin(*Spinners()[size_t(part - PartDown)], false);
     } else if (part >= PartUp && part < PartUp + 5) {
-        Spinners()[size_t(part - PartUp)]->Click(true);
+        Spin(*Spinners()[size_t(part - PartUp)], true);
     } else if (part == PartNameButton) {
         SetFocus(NameButtonTab, false);
     }
@@ -154,6 +154,12 @@ bool TControlForm::MouseUp(int x, int y) {
     if (pressed == PartAt(x, y))
         ClickPart(pressed);
     return true;
+}
+
+void TControlForm::Spin(TUpDown& spinner, bool up) {
+    Notify(up ? "up" : "down", spinner.Associate.Name, false);
+    spinner.Click(up);
+    Notify(up ? "up" : "down", spinner.Associate.Name, true);
 }
 
 void TControlForm::ClickPart(int part) {
@@ -206,7 +212,7 @@ bool TControlForm::KeyDown(int key, bool shift) {
     case VK::Down:
         // The arrow keys step the spinner bound to the edit.
         if (TUpDown* spinner = SpinnerOf(edit)) {
-            spinner->Click(key == VK::Up);
+            Spin(*spinner, key == VK::Up);
             return true;
         }
         return false;

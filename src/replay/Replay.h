@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class TApplication;
 class TControlForm;
 
 // A script refused (Line: its line number), or a run that cannot go on.
@@ -135,6 +136,11 @@ private:
     void AppendDialog(std::string& out);
     void AppendFiles(std::string& out);
 };
+
+// A dialog command (set, ok, cancel, up, down) carried out on the open dialog, as a player's
+// action would be: an error it raises goes to the error box; a dialog whose result is set by it
+// closes (when the loop does not block in it).
+void ApplyDialogCommand(TApplication& app, TControlForm& dialog, const TReplayCommand& command);
 
 // A function given every dump line (without its line end); returning false stops the run.
 using TDumpSink = std::function<bool(const std::string& line)>;

@@ -20,6 +20,34 @@ int ScaleOf(const std::string& text) {
     return value >= 1 && value <= MaxWindowScale ? value : 0;
 }
 
+// The value of an option given as "--name=value" or as "--name value"; name becomes the
+// option's name alone. False when the value is missing.
+bool ValueOf(const std::vector<std::string>& args, size_t& i, std::string& name,
+             std::string& value) {
+    const std::string::size_type equals = name.find('=');
+    if (equals != std::string::npos) {
+        value = name.substr(equals + 1);
+        name = name.substr(0, equals);
+        return true;
+    }
+    if (i + 1 >= args.size())
+        return false;
+    value = args[++i];
+    return true;
+}
+
+// The field an option naming a file fills, or null.
+std::string* FileOption(TCommandLine& line, const std::string& arg) {
+    const std::string name = arg.substr(0, arg.find('='));
+    if (name == "--record")
+        return &line.Record;
+    if (name == "--dump")
+        return &line.Dump;
+    if (name == "--play")
+        return &line.PlayBack;
+    return nullptr;
+}
+
 TCommandLine Failed(const std::string& message) {
     TCommandLine line;
     line.Action = TCommandLine::Error;
@@ -49,15 +77,19 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--fullscreen") {
             fullScreenAsked = true;
             line.FullScreen = true;
-        } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
+        } else if (std::string* file = FileOption(line, arg)) {
+            std::string name = arg;
             std::string value;
-            if (arg == "--scale") {
-                if (i + 1 >= args.size())
-                    return Failed("option '--scale' requires a number");
-                value = args[++i];
-            } else {
-                value = arg.substr(8);
-            }
+            if (!ValueOf(args, i, name, value))
+                return Failed("option '" + name + "' requires a file");
+            if (value.empty())
+                return Failed("option '" + name + "' requires a file, not an empty name");
+            *file = value;
+        } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
+            std::string name = arg;
+            std::string value;
+            if (!ValueOf(args, i, name, value))
+                return Failed("option '--scale' requires a number");
             line.Scale = ScaleOf(value);
             if (line.Scale == 0)
                 return Failed("invalid scale '" + value + "': give a whole number from 1 to " +
@@ -68,6 +100,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return Failed("unexpected argument '" + arg + "'");
         }
     }
+    if (!line.Dump.empty() && line.Record.empty())
+        return Failed("option '--dump' goes with '--record'");
+    if (!line.PlayBack.empty() && !line.Record.empty())
+        return Failed("options '--play' and '--record' do not go together");
     // A window size asks for a window, unless full screen was asked for as well.
     if (line.Scale != 0 && !fullScreenAsked)
         line.FullScreen = false;
@@ -82,6 +118,9 @@ std::string UsageText() {
            "  --fullscreen      play full screen (the default)\n"
            "  --scale N         make the window N times 800x600 (N from 1 to 8); implies\n"
            "                    --window unless --fullscreen is given too\n"
+           "  --record FILE     record the game into FILE as it is played\n"
+           "  --dump DUMP       with --record: also write the game's state dump to DUMP\n"
+           "  --play FILE       show a recorded game (Space pauses it, Esc quits)\n"
            "  -h, --help        print this help and exit\n"
            "  -V, --version     print the version and exit\n"
            "\n"

@@ -11,6 +11,9 @@ struct TCommandLine {
     bool FullScreen = true;
     // The window's size as a multiple of 800 x 600; 0 for the largest that fits the screen.
     int Scale = 0;
+    // Recorded games: the script to write while playing, the live game's own dump beside it,
+    // or a recording to show. Empty when not asked for.
+    std::string Record, Dump, PlayBack;
     // For Error: one line saying what was wrong.
     std::string Message;
 };

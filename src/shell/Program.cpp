@@ -19,8 +19,14 @@ TProgram::TProgram(TPlatform& platform) : App(platform) {
         // Also after a key whose handler failed: it may have paused the game first.
         struct TAfterKey {
             TProgram& Program;
-            ~TAfterKey() { Program.FollowPause(); }
+            ~TAfterKey() {
+                Program.FollowPause();
+                if (Program.FObserver)
+                    Program.FObserver->KeyHandled();
+            }
         } after{*this};
+        if (FObserver)
+            FObserver->KeyDelivered(key);
         Game->FormKeyDown(key, shift);
         if (key == VK::F3)
             Banners->SoundSwitched();
@@ -46,6 +52,31 @@ void TProgram::ShowMainWindow() {
     App.Platform.SetMouseCaptured(true);
     // Errors while the display comes up are reported and the program carries on partly set up.
     App.Guard([this] { Game->DXDraw.Initialize(); });
+    if (FObserver)
+        FObserver->Started();
+}
+
+void TProgram::StopObserving() {
+    if (!FObserver)
+        return;
+    FObserver = nullptr;
+    App.OnActiveChanged = nullptr;
+    Game->DXTimer.OnTimer = FUnobservedTick;
+}
+
+void TProgram::Observe(TProgramObserver& observer) {
+    FObserver = &observer;
+    App.OnActiveChanged = [this](bool active) { FObserver->ActiveChanged(active); };
+    FUnobservedTick = Game->DXTimer.OnTimer;
+    Game->DXTimer.OnTimer = [this, tick = FUnobservedTick](int lag) {
+        struct TAfterTick {
+            TProgramObserver& Observer;
+            int Lag;
+            ~TAfterTick() { Observer.TickRan(Lag); }
+        } after{*FObserver, lag};
+        FObserver->TickStarting();
+        tick(lag);
+    };
 }
 
 void TProgram::FollowPause() {
@@ -67,6 +98,8 @@ void TProgram::Shutdown() {
         return;
     FShutDown = true;
     App.Guard([this] { Game->DXDraw.Finalize(); });
+    if (FObserver)
+        FObserver->ShutDown();
     App.Platform.SetMouseCaptured(false);
     App.Platform.CloseWindow();
 }

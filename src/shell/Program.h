@@ -9,6 +9,24 @@
 
 #include <memory>
 
+// Told of what the program does, as it does it: for recording games.
+class TProgramObserver {
+public:
+    virtual ~TProgramObserver() = default;
+    // The display has initialised (the start-up of the game).
+    virtual void Started() {}
+    // A key-down about to reach the game window's handler, and its handler done (also when it
+    // failed).
+    virtual void KeyDelivered(int key) { (void)key; }
+    virtual void KeyHandled() {}
+    // A frame tick about to run, and run (also when it failed).
+    virtual void TickStarting() {}
+    virtual void TickRan(int lag) { (void)lag; }
+    virtual void ActiveChanged(bool active) { (void)active; }
+    // The display has finalised.
+    virtual void ShutDown() {}
+};
+
 class TProgram {
 public:
     // Start-up up to the message loop: title, splash, game window, options dialog, splash
@@ -33,8 +51,13 @@ public:
     // The pointer follows the pause: captured and hidden while the game runs, given back to
     // the player while it is paused.
     void FollowPause();
+    // From now on the observer is told of start-up, keys, ticks, focus and shut-down.
+    void Observe(TProgramObserver& observer);
+    void StopObserving();
 
 private:
+    TProgramObserver* FObserver = nullptr;
+    std::function<void(int)> FUnobservedTick;
     bool FShown = false;
     bool FShutDown = false;
 };

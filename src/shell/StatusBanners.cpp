@@ -38,6 +38,8 @@ std::vector<std::string> TStatusBanners::Texts() const {
     std::vector<std::string> texts;
     if (!FGame.DXDraw.Initialized())
         return texts;
+    if (!Note.empty())
+        texts.push_back(Note);
     // Alt's pause needs Alt again, whatever the focus; a game in the background resumes by
     // itself when it is back in front.
     if (!FGame.DXTimer.Enabled())

@@ -22,6 +22,8 @@ public:
     static constexpr uint64_t SoundShownFor = 1000;
     // After F3: says whether the sound is on or off now.
     void SoundSwitched();
+    // A note of the shell's own shown first when not empty (a playback's state).
+    std::string Note;
     // The texts shown now, top first.
     std::vector<std::string> Texts() const;
 

@@ -1,0 +1,166 @@
+// Watching a recorded game.
+#include "shell/Playback.h"
+
+#include "engine/Errors.h"
+#include "options/Options.h"
+#include "shell/Program.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+// A recording's file put in (or, for "nofile", taken out of) the scratch folder.
+void PlaceFile(const std::string& scratch, const TReplayCommand& command) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(scratch) / command.Name;
+    std::error_code error;
+    if (command.Kind == TReplayCommand::NoFile) {
+        fs::remove(path, error);
+        return;
+    }
+    fs::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(command.Text.data(), std::streamsize(command.Text.size()));
+    if (!out.flush())
+        throw ERuntimeError("Cannot write " + path.string());
+}
+
+// The player's side of a playback: Esc quits, Space pauses and resumes; nothing else of the
+// player's reaches the game (F11 is the window's own).
+class TViewer {
+public:
+    TViewer(TProgram& program, TPlatform& platform) : FProgram(program), FPlatform(platform) {}
+    bool Quit = false;
+    bool Paused = false;
+
+    // Takes the player's pending events; with wait, sleeps for the next one first.
+    void Pump(bool wait) {
+        TEvent event;
+        bool got = wait ? FPlatform.WaitEvent(event, 250) : FPlatform.PollEvent(event);
+        while (got) {
+            if (event.Kind == TEvent::Quit ||
+                (event.Kind == TEvent::KeyDown && event.Key == VK::Escape))
+                Quit = true;
+            else if (event.Kind == TEvent::KeyDown && event.Key == VK::Space && !event.Repeat)
+                Paused = !Paused;
+            got = FPlatform.PollEvent(event);
+        }
+    }
+    // Says on the screen what the playback is doing, and shows it while no tick does.
+    void Show(const std::string& note) {
+        FProgram.Banners->Note = note;
+        FProgram.Game->DXDraw.RefreshOverlays();
+    }
+
+private:
+    TProgram& FProgram;
+    TPlatform& FPlatform;
+};
+
+bool KeyReachesGame(TProgram& program, bool started) {
+    return started && program.Game->DXDraw.CanDraw() && program.App.Active() &&
+           !program.App.Modal();
+}
+
+} // namespace
+
+int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
+                  const std::string& scratch) {
+    // The game's System folder is the scratch folder: the player's own files are never used.
+    platform.FFiles.Mounts = {
+        {FolderOf(platform.ExecutablePath()) + "System/", {scratch + "System/"}}};
+    TProgram program(platform);
+    // The recording drives the dialog: it stays open over the game while its commands come.
+    program.App.ModalBlocking = false;
+    TViewer viewer(program, platform);
+    TGameForm& game = *program.Game;
+    TApplication& app = program.App;
+    bool started = false;
+
+    for (const TReplayCommand& command : script.Commands) {
+        viewer.Pump(false);
+        while (viewer.Paused && !viewer.Quit) {
+            viewer.Show("Playback paused: press Space");
+            viewer.Pump(true);
+        }
+        if (viewer.Quit)
+            return 0;
+        viewer.Show("");
+        switch (command.Kind) {
+        case TReplayCommand::File:
+        case TReplayCommand::NoFile:
+            PlaceFile(scratch, command);
+            break;
+        case TReplayCommand::Start:
+            program.ShowMainWindow();
+            started = true;
+            break;
+        case TReplayCommand::Items:
+            if (started && HexChecksum(ImageItemsChecksum(game)) != command.Text) {
+                app.ShowException("This recording was made with other pictures: it cannot be "
+                                  "shown here");
+                return 1;
+            }
+            break;
+        case TReplayCommand::Key: {
+            // The recorded game ends at its Esc; what follows is the playback's own ending.
+            if (command.Value == VK::Escape)
+                goto ended;
+            if (!KeyReachesGame(program, started))
+                break;
+            TEvent event;
+            event.Kind = TEvent::KeyDown;
+            event.Key = command.Value;
+            app.Dispatch(event);
+            break;
+        }
+        case TReplayCommand::Press:
+        case TReplayCommand::Release:
+            for (int state : command.States) {
+                const uint64_t bit = uint64_t(1) << state;
+                platform.States = command.Kind == TReplayCommand::Press ? platform.States | bit
+                                                                        : platform.States & ~bit;
+            }
+            break;
+        case TReplayCommand::Tick:
+        case TReplayCommand::Ticks:
+            // Each tick presents its frame and waits for the next frame slot: the real pace.
+            for (int i = 0; i < command.Count && !viewer.Quit; ++i) {
+                if (started && game.DXDraw.CanDraw() && game.DXTimer.MayTick(app.Active()))
+                    app.Guard([&] { game.FrameTick(command.Value, true); });
+                viewer.Pump(false);
+            }
+            break;
+        case TReplayCommand::Active: {
+            TEvent event;
+            event.Kind = command.Value ? TEvent::FocusGained : TEvent::FocusLost;
+            app.Dispatch(event);
+            break;
+        }
+        case TReplayCommand::DialogSet:
+        case TReplayCommand::DialogOk:
+        case TReplayCommand::DialogCancel:
+        case TReplayCommand::DialogUp:
+        case TReplayCommand::DialogDown:
+            if (program.Control->IsOpen())
+                ApplyDialogCommand(app, *program.Control, command);
+            break;
+        case TReplayCommand::ExeDir:
+        case TReplayCommand::Cwd:
+        case TReplayCommand::Recording:
+            break;
+        }
+    }
+ended:
+    while (!viewer.Quit) {
+        viewer.Show("End of the recording: press Esc");
+        viewer.Pump(true);
+    }
+    return 0;
+}
