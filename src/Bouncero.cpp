@@ -50,20 +50,24 @@ int Record(TPlatform& platform, const TGameFolders& folders, const std::string& 
     return 0;
 }
 
-// Shows a recording in a scratch folder of its own, removed afterwards.
-int Play(TPlatform& platform, const TGameFolders& folders, const std::string& path) {
-    TReplayScript script;
+// Reads a recording to show; false, with the reason on standard error, when it is none.
+bool ReadRecording(const std::string& path, TReplayScript& script) {
     try {
         script = LoadReplayScript(path);
     } catch (const EReplayError& e) {
         std::fprintf(stderr, "bouncero: %s: %s\n", path.c_str(), e.what());
-        return 1;
+        return false;
     }
     if (!script.Recorded) {
         std::fprintf(stderr, "bouncero: %s is a replay script, not a recorded game\n",
                      path.c_str());
-        return 1;
+        return false;
     }
+    return true;
+}
+
+// Shows a recording in a scratch folder of its own, removed afterwards.
+int Play(TPlatform& platform, const TGameFolders& folders, const TReplayScript& script) {
     const char* tmp = std::getenv("TMPDIR");
     std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/bouncero-play.XXXXXX";
     if (!::mkdtemp(scratch.data())) {
@@ -95,6 +99,10 @@ int main(int argc, char** argv) {
     case TCommandLine::Play:
         break;
     }
+    // A recording to show is read first: a bad one is refused before any window opens.
+    TReplayScript recording;
+    if (!line.PlayBack.empty() && !ReadRecording(line.PlayBack, recording))
+        return 1;
     try {
         // The window manager scales the icon for title bars and task switchers.
         TArtIcon icon = Art::AppIcon(64);
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
         if (!problem.empty())
             std::fprintf(stderr, "bouncero: %s\n", problem.c_str());
         if (!line.PlayBack.empty())
-            return Play(*platform, folders, line.PlayBack);
+            return Play(*platform, folders, recording);
         if (!line.Record.empty())
             return Record(*platform, folders, line.Record, line.Dump);
         UseGameFolders(platform->Files(), folders);
