@@ -64,7 +64,46 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadScript{"start\ndialog ok now\n", 2, "too many arguments"},
                       TBadScript{"exedir\n", 1, "needs a folder"},
                       TBadScript{"start\nexedir /tmp\n", 2, "must come before start"},
-                      TBadScript{"press left\ncwd /tmp\n", 2, "must come before start"}));
+                      TBadScript{"press left\ncwd /tmp\n", 2, "must come before start"},
+                      // A recording's own commands.
+                      TBadScript{"recording 2\n", 1, "does not read"},
+                      TBadScript{"start\nrecording 1\n", 2, "must be the first command"},
+                      TBadScript{"recording 1\nexedir /tmp\n", 2, "takes no 'exedir'"},
+                      TBadScript{"file System/../x a\n", 1, "file of the game's folder"},
+                      TBadScript{"file /etc/passwd a\n", 1, "file of the game's folder"},
+                      TBadScript{"file Pictures/a.bmp a\n", 1, "file of the game's folder"},
+                      TBadScript{"file System/a \\zb\n", 1, "bad escape"},
+                      TBadScript{"file System/a \\x4\n", 1, "bad escape"},
+                      TBadScript{"nofile System//a\n", 1, "file of the game's folder"},
+                      TBadScript{"items 12ab\n", 1, "16 hex digits"},
+                      TBadScript{"items 0123456789ABCDEF\n", 1, "16 hex digits"}));
+
+// A file's content goes into one line and comes back byte for byte.
+TEST(ReplayScript, FileContentsRoundTripThroughOneLine) {
+    std::string every;
+    for (int c = 0; c < 256; ++c)
+        every += char(c);
+    for (const std::string& content :
+         {std::string("8\r\n12\r\n"), std::string(" # lead\\ "), std::string(), every}) {
+        const std::string escaped = EscapeFileText(content);
+        EXPECT_EQ(escaped.find_first_of("\r\n"), std::string::npos);
+        TReplayScript script = ParseReplayScript("file System/Maps/Level1.txt " + escaped + "\n");
+        ASSERT_EQ(script.Commands.size(), 1u);
+        EXPECT_EQ(script.Commands[0].Name, "System/Maps/Level1.txt");
+        EXPECT_EQ(script.Commands[0].Text, content);
+    }
+}
+
+// A recording killed in the middle of a line plays up to its last whole line; a script that is
+// no recording must be whole.
+TEST(ReplayScript, ARecordingCutShortEndsAtItsLastWholeLine) {
+    TReplayScript cut = ParseReplayScript("recording 1\nstart\ntick 16\ntic");
+    EXPECT_TRUE(cut.Recorded);
+    ASSERT_EQ(cut.Commands.size(), 3u);
+    EXPECT_EQ(cut.Commands.back().Kind, TReplayCommand::Tick);
+    EXPECT_THROW(ParseReplayScript("start\ntick 16\ntic"), EReplayError);
+    EXPECT_FALSE(ParseReplayScript("start\n").Recorded);
+}
 
 TEST(ReplayScript, ReadsEveryCommandWithItsArguments) {
     TReplayScript script = ParseReplayScript("# the folders first\r\n"
@@ -594,6 +633,50 @@ TEST_F(ReplayGame, RefusesAMissingFolderBeforeRunning) {
         EXPECT_EQ(e.Line, 1);
     }
     EXPECT_FALSE(ran);
+}
+
+// A recording plays in a scratch folder holding only the files it carries: the current folder's
+// settings are never read, the record write lands in the scratch folder, and the pictures'
+// checksum must be this game's.
+TEST_F(ReplayGame, ARecordingPlaysOnItsOwnFilesAndChecksItsPictures) {
+    Dir.WriteSettings("1\r\n1\r\n", "4\r\n4\r\n", "777\r\n");
+    THeadlessGame probe(Dir.Path(), BuiltGameDir());
+    probe.Start();
+    const std::string items = HexChecksum(ImageItemsChecksum(probe.Game()));
+    const std::string recording = "recording 1\n"
+                                  "file System/BallSpeed/Speed.txt 3\\r\\n5\\r\\n\n"
+                                  "file System/Levels/Levels.txt 2\\r\\n3\\r\\n\n"
+                                  "file System/Result/MaxResult.txt 0\\r\\n\n"
+                                  "start\n";
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(Dir.Path());
+    std::vector<std::string> lines;
+    auto play = [&](const std::string& script) {
+        lines.clear();
+        RunReplay(ParseReplayScript(script), [&](const std::string& line) {
+            lines.push_back(line);
+            return true;
+        });
+    };
+    play(recording + "items " + items + "\n");
+    ASSERT_EQ(lines.size(), 1u);
+    const TJsonValue& f = *Json(lines[0]).Member("f");
+    EXPECT_EQ(f.Member("SlowSpeed")->Text, "3");
+    EXPECT_EQ(f.Member("StartLevel")->Text, "2");
+    EXPECT_EQ(f.Member("MaxResult")->Text, "0");
+    // Putting the files in place is no write of the game's.
+    EXPECT_TRUE(Json(lines[0]).Member("files")->Members.empty());
+
+    std::string refusal;
+    try {
+        play(recording + "items 0000000000000000\n");
+    } catch (const EReplayError& e) {
+        refusal = e.what();
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_NE(refusal.find("line 6: the recording was made with other pictures"), std::string::npos)
+        << refusal;
+    EXPECT_EQ(Dir.Read("System/Result/MaxResult.txt"), "777\r\n");
 }
 
 TEST_F(ReplayGame, ImageItemMasksFollowTheTransparentColour) {
