@@ -18,7 +18,7 @@ constexpr size_t VoiceReserve = 64;
 // 1.4 dB up to full scale, is the knee's. The limiter does not look ahead, which would delay
 // every sound: a loud sum lowers the gain at once, and the soft knee rounds what gets past
 // before the gain has caught up.
-constexpr double Threshold = 28000;
+constexpr double Threshold = TMixer::LimiterThreshold;
 constexpr double Ceiling = 32767;
 constexpr double KneeRange = Ceiling - Threshold;
 // After a peak the gain holds, so that it does not ride the waveform of low notes within one

@@ -19,6 +19,8 @@ public:
     // about 0.85 of full scale come out unchanged, so a clip alone sounds as it is; louder ones
     // are brought down by a smooth limiter, never clipped.
     void Mix(int16_t* out, int frames, int deviceRate, int channels);
+    // The loudest sum that passes the limiter untouched: no clip is made louder.
+    static constexpr int LimiterThreshold = 28000;
     int Playing() const;
     // Silences every clip and lets the next ones start at full gain.
     void StopAll();

@@ -1,5 +1,6 @@
 // Tests of the built-in sound clips: format, length, level, quiet edges and determinism.
 #include "art/Art.h"
+#include "engine/Mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,9 @@ TEST_P(SoundClip, IsAudibleButNeverReachesFullScale) {
     ASSERT_FALSE(w.Data.empty());
     int peak = Peak(w, 0, w.SampleCount());
     EXPECT_GT(peak, 32768 / 2) << "too quiet to sit with the other clips";
-    // Full scale is -32768 / 32767 (0 / 255 for 8-bit); stay clear of it.
-    EXPECT_LT(peak, 32768 * 95 / 100);
+    // Full scale is -32768 / 32767 (0 / 255 for 8-bit); stay clear of it, below what the
+    // mixer's limiter leaves untouched, so a clip alone plays exactly as it is made.
+    EXPECT_LE(peak, TMixer::LimiterThreshold);
     // No offset: the clip swings around silence, not around some other level.
     double mean = 0;
     for (size_t i = 0; i < w.SampleCount(); ++i)
