@@ -59,6 +59,10 @@ void TDXDraw::RefreshOverlays() {
         Repaint();
 }
 
+int TDXDraw::TicksDue() const {
+    return FPlatform.TicksDue();
+}
+
 void TDXDraw::Flip() {
     ++FFlips;
     Repaint();

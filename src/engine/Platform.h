@@ -69,6 +69,9 @@ public:
     virtual void CloseWindow() = 0;
     // Shows the finished frame, then waits for the next frame slot (60 per second).
     virtual void Present(const TSurface& frame) = 0;
+    // How many frame ticks are due now: more than 1 when the game has fallen behind its 60 a
+    // second (the extra ones run without a picture). Always 1 where time is the caller's own.
+    virtual int TicksDue() { return 1; }
     virtual void SetCursorVisible(bool visible) = 0;
     // Relative mouse mode for play (motion counted, pointer captured) or free pointer.
     virtual void SetMouseCaptured(bool captured) = 0;

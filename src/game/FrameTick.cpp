@@ -22,6 +22,17 @@ void DrawBar(TCanvas& canvas, int right, int32_t energy, int base, int top, int 
 } // namespace
 
 void TGameForm::DXTimerTimer(int LagCount) {
+    // A game that fell behind its 60 ticks a second (a slow frame, a present that missed its
+    // blank) runs the missed ticks first without drawing them, so that play keeps its speed.
+    // They run at once: the first takes the time since the last tick, the others 1 ms.
+    const int due = DXDraw.TicksDue();
+    for (int i = 1; i < due; ++i) {
+        FrameTick(LagCount, false);
+        LagCount = 1;
+        // A tick may have stopped the timer or the display (the shut-down).
+        if (!DXTimer.Enabled() || !DXDraw.CanDraw())
+            return;
+    }
     FrameTick(LagCount, true);
 }
 

@@ -2,6 +2,7 @@
 // terms, keyboard, joystick and mouse, the sound device, message boxes and the splash window.
 #include "engine/sdl/SdlPlatform.h"
 
+#include "engine/sdl/FrameCopy.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/KeyCodes.h"
 #include "engine/sdl/SdlAudio.h"
@@ -135,6 +136,7 @@ public:
     void OpenWindow(const std::string& caption, int width, int height) override;
     void CloseWindow() override;
     void Present(const TSurface& frame) override;
+    int TicksDue() override { return FTicksDue; }
     void SetCursorVisible(bool visible) override;
     void SetMouseCaptured(bool captured) override;
 
@@ -175,6 +177,11 @@ private:
     void UpdateScaling();
     // Shows the last presented frame again (the window was uncovered or resized).
     void Redraw();
+    // Shows the rectangles of FShown that changed (all of it when whole).
+    void Show(bool whole);
+    // The window's own pixels, when the frame can be written there directly: a software
+    // renderer, a 32-bit XRGB or 16-bit RGB565 window, the frame at a whole multiple of its size.
+    bool DirectTarget(FrameCopy::TTarget& target, SDL_Surface*& surface);
     // The pointer is captured while the game wants it and the window has the focus.
     void ApplyMouseMode();
 
@@ -189,7 +196,14 @@ private:
     SDL_Renderer* FRenderer = nullptr;
     SDL_Texture* FTexture = nullptr;
     int FTextureWidth = 0, FTextureHeight = 0;
+    bool FSoftware = false; // the renderer is SDL's software one, drawing on the window surface
+    bool FNeedClear = true; // the bars around the picture must be painted black again
+    TSurface FShown;        // the frame last presented, to find what the next one changes
+    std::vector<FrameCopy::TRect> FChanged;
+    std::vector<uint32_t> FRow; // scratch for converting
+    std::vector<SDL_Rect> FWindowRects;
     TFramePacer FPacer{FramesPerSecond};
+    int FTicksDue = 1;
     TKeyMap FKeys;
     TSdlJoystick FJoystick;
     TSdlAudio FAudio;
@@ -282,6 +296,7 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(FRenderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
         vsync = false;
+    FSoftware = info.name && std::strcmp(info.name, "software") == 0;
     FPacer.SetVsync(vsync);
     // The frame keeps its shape on any screen; the rest is black.
     SDL_RenderSetLogicalSize(FRenderer, width, height);
@@ -300,11 +315,13 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
 void TSdlPlatform::MakeTexture(int width, int height) {
     if (FTexture)
         SDL_DestroyTexture(FTexture);
-    FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+    // 32-bit pixels converted by our own code: no renderer has to convert them again.
+    FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
     FTextureWidth = FTexture ? width : 0;
     FTextureHeight = FTexture ? height : 0;
     FHasFrame = false;
+    FShown = TSurface();
     UpdateScaling();
 }
 
@@ -319,13 +336,103 @@ void TSdlPlatform::UpdateScaling() {
     SDL_RenderSetIntegerScale(FRenderer, fits ? SDL_TRUE : SDL_FALSE);
     if (FTexture)
         SDL_SetTextureScaleMode(FTexture, fits ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    FNeedClear = true;
 }
 
 void TSdlPlatform::Redraw() {
     if (!FRenderer)
         return;
-    SDL_RenderClear(FRenderer);
-    if (FTexture && FHasFrame)
+    FNeedClear = true;
+    if (!FHasFrame) {
+        SDL_RenderClear(FRenderer);
+        SDL_RenderPresent(FRenderer);
+        return;
+    }
+    Show(true);
+}
+
+bool TSdlPlatform::DirectTarget(FrameCopy::TTarget& target, SDL_Surface*& surface) {
+    if (!FSoftware)
+        return false;
+    surface = SDL_GetWindowSurface(FWindow);
+    if (!surface || !surface->format)
+        return false;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+        target.BytesPerPixel = 4;
+    else if (format == SDL_PIXELFORMAT_RGB565)
+        target.BytesPerPixel = 2;
+    else
+        return false;
+    // The place SDL's renderer gives the frame: the largest whole multiple, centred.
+    const int scale = std::min(surface->w / FShown.Width, surface->h / FShown.Height);
+    if (scale < 1)
+        return false;
+    target.Pixels = static_cast<uint8_t*>(surface->pixels);
+    target.Pitch = surface->pitch;
+    target.Scale = scale;
+    target.OriginX = (surface->w - FShown.Width * scale) / 2;
+    target.OriginY = (surface->h - FShown.Height * scale) / 2;
+    target.Expand = scale == 1 ? FrameCopy::TExpand::Copy : FrameCopy::TExpand::Scaled;
+    return true;
+}
+
+void TSdlPlatform::Show(bool whole) {
+    if (whole)
+        FChanged.assign(1, {0, 0, FShown.Width, FShown.Height});
+    FrameCopy::TTarget target;
+    SDL_Surface* surface = nullptr;
+    if (DirectTarget(target, surface)) {
+        // Straight into the window's pixels, and only the changed rectangles to the window.
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        if (FNeedClear)
+            SDL_FillRect(surface, nullptr, 0);
+        for (const FrameCopy::TRect& r : FChanged)
+            FrameCopy::CopyRect(FShown.Pixels.data(), FShown.Width, r, target, FRow);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        if (FNeedClear) {
+            SDL_UpdateWindowSurface(FWindow);
+        } else {
+            FWindowRects.clear();
+            for (const FrameCopy::TRect& r : FChanged)
+                FWindowRects.push_back({target.OriginX + r.X * target.Scale,
+                                        target.OriginY + r.Y * target.Scale, r.W * target.Scale,
+                                        r.H * target.Scale});
+            SDL_UpdateWindowSurfaceRects(FWindow, FWindowRects.data(), int(FWindowRects.size()));
+        }
+        FNeedClear = false;
+        return;
+    }
+    // Through the renderer (scaled down smoothly, or an accelerated one): the changed
+    // rectangles go into the texture, which is drawn whole.
+    if (FTexture) {
+        FrameCopy::TTarget texture;
+        for (const FrameCopy::TRect& r : FChanged) {
+            SDL_Rect rect{r.X, r.Y, r.W, r.H};
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(FTexture, &rect, &pixels, &pitch) != 0)
+                continue;
+            // The locked pointer is the rectangle's corner: place the frame so that it lands there.
+            texture.Pixels = static_cast<uint8_t*>(pixels);
+            texture.Pitch = pitch;
+            texture.OriginX = -r.X;
+            texture.OriginY = -r.Y;
+            // The colours the 16-bit texture used to give: SDL's software renderer expanded it
+            // the scaled way, the others converted it the copy's way before drawing.
+            texture.Expand = FSoftware ? FrameCopy::TExpand::Scaled : FrameCopy::TExpand::Copy;
+            FrameCopy::CopyRect(FShown.Pixels.data(), FShown.Width, r, texture, FRow);
+            SDL_UnlockTexture(FTexture);
+        }
+    }
+    // An accelerated renderer's back buffer holds nothing after a present; a software one keeps
+    // the bars until the window's size or place changes.
+    if (!FSoftware || FNeedClear)
+        SDL_RenderClear(FRenderer);
+    FNeedClear = false;
+    if (FTexture)
         SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
     SDL_RenderPresent(FRenderer);
 }
@@ -375,18 +482,27 @@ void TSdlPlatform::CloseWindow() {
 void TSdlPlatform::Present(const TSurface& frame) {
     if (!FRenderer || frame.Empty())
         return;
+    FPacer.PresentBegins();
     if (frame.Width != FTextureWidth || frame.Height != FTextureHeight)
         MakeTexture(frame.Width, frame.Height);
-    SDL_RenderClear(FRenderer);
-    if (FTexture) {
-        SDL_UpdateTexture(FTexture, nullptr, frame.Pixels.data(),
-                          frame.Width * int(sizeof(uint16_t)));
-        FHasFrame = true;
-        SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
+    // Only what changed since the last present is converted and sent; an unchanged frame
+    // sends nothing.
+    const bool whole = !FHasFrame || FShown.Width != frame.Width || FShown.Height != frame.Height;
+    if (whole) {
+        FShown = frame;
+    } else {
+        FrameCopy::ChangedRects(frame.Pixels.data(), FShown.Pixels.data(), frame.Width,
+                                frame.Height, FChanged);
+        for (const FrameCopy::TRect& r : FChanged)
+            for (int y = r.Y; y < r.Y + r.H; ++y)
+                std::memcpy(FShown.Row(y) + r.X, frame.Row(y) + r.X, size_t(r.W) * 2);
     }
-    SDL_RenderPresent(FRenderer);
-    if (!FPacer.Wait())
-        SDL_RenderSetVSync(FRenderer, 0); // the blank did not hold the rate: pace by the clock
+    FHasFrame = true;
+    if (whole || !FChanged.empty() || FNeedClear)
+        Show(whole || FNeedClear);
+    FTicksDue = FPacer.Wait();
+    if (FPacer.DropVsync())
+        SDL_RenderSetVSync(FRenderer, 0); // presents keep missing blanks: pace by the clock
 }
 
 void TSdlPlatform::SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha) {

@@ -1,0 +1,160 @@
+// The present path's pixel work: the changed rectangles cover every changed pixel and nothing
+// of an unchanged frame, and the converted, scaled copy puts every pixel's colour where a plain
+// per-pixel copy would, whichever code path (vector or scalar) a row length takes.
+#include "engine/sdl/FrameCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+using FrameCopy::TExpand;
+using FrameCopy::TRect;
+
+// Every differing pixel inside a rectangle; rectangles within the frame and apart.
+void ExpectCovered(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int w, int h,
+                   const std::vector<TRect>& rects) {
+    std::vector<int> cover(a.size(), 0);
+    for (const TRect& r : rects) {
+        ASSERT_GE(r.X, 0);
+        ASSERT_GE(r.Y, 0);
+        ASSERT_GT(r.W, 0);
+        ASSERT_GT(r.H, 0);
+        ASSERT_LE(r.X + r.W, w);
+        ASSERT_LE(r.Y + r.H, h);
+        for (int y = r.Y; y < r.Y + r.H; ++y)
+            for (int x = r.X; x < r.X + r.W; ++x)
+                ++cover[size_t(y) * size_t(w) + size_t(x)];
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_LE(cover[i], 1) << "pixel " << i << " sent twice";
+        if (a[i] != b[i]) {
+            EXPECT_EQ(cover[i], 1) << "changed pixel " << i << " not sent";
+        }
+    }
+}
+
+TEST(FrameCopyChanges, CoverEveryChangedPixelAndNothingOfAnUnchangedFrame) {
+    // Widths that end inside a vector step and heights that end inside a band.
+    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{37, 21}, std::pair{8, 8}}) {
+        std::mt19937 random(uint32_t(w * h));
+        std::vector<uint16_t> before(size_t(w) * size_t(h));
+        for (uint16_t& p : before)
+            p = uint16_t(random());
+        std::vector<uint16_t> now = before;
+        std::vector<TRect> rects;
+        FrameCopy::ChangedRects(now.data(), before.data(), w, h, rects);
+        EXPECT_TRUE(rects.empty()) << w << "x" << h;
+        for (int round = 0; round < 200; ++round) {
+            // A few pixels anywhere, the first and last of the frame among them now and then.
+            const int changes = int(random() % 6);
+            for (int k = 0; k < changes; ++k) {
+                size_t at = random() % now.size();
+                if (round % 17 == 0)
+                    at = k % 2 ? now.size() - 1 : 0;
+                now[at] = uint16_t(now[at] ^ (1 + random() % 0xFFFF));
+            }
+            FrameCopy::ChangedRects(now.data(), before.data(), w, h, rects);
+            ExpectCovered(now, before, w, h, rects);
+            if (changes == 0) {
+                EXPECT_TRUE(rects.empty());
+            }
+            before = now;
+        }
+    }
+}
+
+TEST(FrameCopyChanges, AColumnOverManyBandsIsOneRectangle) {
+    const int w = 64, h = 64;
+    std::vector<uint16_t> before(size_t(w) * size_t(h), 0), now = before;
+    for (int y = 3; y < 50; ++y)
+        now[size_t(y) * w + 10] = 1;
+    std::vector<TRect> rects;
+    FrameCopy::ChangedRects(now.data(), before.data(), w, h, rects);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], (TRect{10, 0, 1, 56}));
+}
+
+// The vector code and the scalar code agree on all 65536 pixels, at every start and length.
+TEST(FrameCopyConvert, VectorAndScalarAgreeOnEveryPixel) {
+    std::vector<uint16_t> all(65536 + 16);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = uint16_t(i);
+    for (TExpand how : {TExpand::Copy, TExpand::Scaled}) {
+        std::vector<uint32_t> out(all.size());
+        for (int start : {0, 1, 3}) {
+            FrameCopy::RowTo8888(all.data() + start, out.data(), 65536, how);
+            for (int i = 0; i < 65536; ++i)
+                ASSERT_EQ(out[size_t(i)], FrameCopy::To8888(uint16_t(i + start), how))
+                    << "pixel " << i + start;
+        }
+    }
+}
+
+// The two expansions where they meet the ends and where they part.
+TEST(FrameCopyConvert, ExpansionsKeepBlackBlackAndDifferOnlyInGreenAndTheTopByte) {
+    EXPECT_EQ(FrameCopy::To8888(0, TExpand::Copy), 0xFF000000u);
+    EXPECT_EQ(FrameCopy::To8888(0, TExpand::Scaled), 0u);
+    EXPECT_EQ(FrameCopy::To8888(0xFFFF, TExpand::Copy) & 0xFFFFFF, 0xFFFEFFu);
+    EXPECT_EQ(FrameCopy::To8888(0xFFFF, TExpand::Scaled), 0xFFFFFFu);
+    for (int p = 0; p < 65536; ++p) {
+        const uint32_t copy = FrameCopy::To8888(uint16_t(p), TExpand::Copy);
+        const uint32_t scaled = FrameCopy::To8888(uint16_t(p), TExpand::Scaled);
+        ASSERT_EQ(copy & 0xFF00FF, scaled & 0xFF00FF) << p;
+        // Every channel rises with its bits.
+        if ((p & 31) < 31) {
+            ASSERT_LT(copy & 0xFF, FrameCopy::To8888(uint16_t(p + 1), TExpand::Copy) & 0xFF);
+        }
+    }
+}
+
+// A rectangle copied at scales 1 to 3 into 32-bit and 16-bit targets with an offset: each target
+// pixel holds its frame pixel's colour, and nothing outside the rectangle's place is touched.
+TEST(FrameCopyScale, EveryTargetPixelShowsItsFramePixel) {
+    const int w = 45, h = 19;
+    std::vector<uint16_t> frame(size_t(w) * h);
+    std::mt19937 random(7);
+    for (uint16_t& p : frame)
+        p = uint16_t(random());
+    const TRect rect{5, 3, 33, 11};
+    std::vector<uint32_t> scratch;
+    for (int bytes : {4, 2}) {
+        for (int scale = 1; scale <= 3; ++scale) {
+            const int ox = 7, oy = 2;
+            const int tw = ox + w * scale + 3, th = oy + h * scale + 1;
+            const int pitch = tw * bytes + 8;
+            std::vector<uint8_t> target(size_t(pitch) * th, 0xAB);
+            FrameCopy::TTarget t;
+            t.Pixels = target.data();
+            t.Pitch = pitch;
+            t.BytesPerPixel = bytes;
+            t.OriginX = ox;
+            t.OriginY = oy;
+            t.Scale = scale;
+            t.Expand = scale == 1 ? TExpand::Copy : TExpand::Scaled;
+            FrameCopy::CopyRect(frame.data(), w, rect, t, scratch);
+            for (int y = 0; y < th; ++y)
+                for (int x = 0; x < tw; ++x) {
+                    const uint8_t* at = target.data() + size_t(y) * pitch + size_t(x) * bytes;
+                    uint32_t got = 0;
+                    std::memcpy(&got, at, size_t(bytes));
+                    const int fx = (x - ox) / scale, fy = (y - oy) / scale;
+                    const bool inside =
+                        x >= ox + rect.X * scale && x < ox + (rect.X + rect.W) * scale &&
+                        y >= oy + rect.Y * scale && y < oy + (rect.Y + rect.H) * scale;
+                    uint32_t want = bytes == 4 ? 0xABABABABu : 0xABABu;
+                    if (inside) {
+                        const uint16_t p = frame[size_t(fy) * w + size_t(fx)];
+                        want = bytes == 4 ? FrameCopy::To8888(p, t.Expand) : p;
+                    }
+                    ASSERT_EQ(got, want)
+                        << bytes << " bytes, scale " << scale << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+} // namespace
