@@ -728,6 +728,17 @@ void FrameFloor(benchmark::State& state) {
     }
 }
 
+// One memcpy of the 800 x 600 RGB565 back buffer: the least any frame costs to hand on.
+void MemcpyFloor(benchmark::State& state) {
+    const size_t bytes = size_t(FrameWidth) * FrameHeight * sizeof(uint16_t);
+    std::vector<uint16_t> from(bytes / 2, 1), to(bytes / 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // Keeps the per-iteration real time of every run and the counters, to print the ratios.
 class TCollectingReporter : public benchmark::ConsoleReporter {
 public:
@@ -783,6 +794,7 @@ int main(int argc, char** argv) {
     for (const auto& s : scenes)
         benchmark::RegisterBenchmark(s.Name, s.Body, s.Kind)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame_floor", FrameFloor)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("memcpy", MemcpyFloor)->Unit(benchmark::kMicrosecond);
 
     // Repetitions in random order, so that a busy moment of the machine falls on all the
     // figures alike; flags given on the command line come later and win.
@@ -812,6 +824,9 @@ int main(int argc, char** argv) {
         if (ta > 0 && tb > 0)
             std::printf("ratio %s: %.3f\n", label, ta / tb);
     };
+    ratio("busy_tick/memcpy", "busy_tick", "memcpy");
+    ratio("busy_tick/sdl_blit", "busy_tick", "busy_sdl_blit");
+    ratio("start_tick/memcpy", "start_tick", "memcpy");
     ratio("busy_tick/sdl_software", "busy_tick", "busy_sdl_software");
     ratio("busy_tick/frame_floor", "busy_tick", "frame_floor");
     ratio("start_tick/sdl_software", "start_tick", "start_sdl_software");
