@@ -16,8 +16,8 @@ fi
 BUILD=$(cd "$1" && pwd)
 RUNS=${2:-5}
 GAME="$BUILD/bouncero"
-for program in "$BUILD/bench_frame_tick" "$BUILD/bench_startup" "$BUILD/bench_bare_window" \
-    "$GAME/bouncero"; do
+for program in "$BUILD/bench_frame_tick" "$BUILD/bench_present" "$BUILD/bench_startup" \
+    "$BUILD/bench_bare_window" "$GAME/bouncero"; do
     if [ ! -x "$program" ]; then
         echo "run-bench: $program is missing (build the release build first)" >&2
         exit 1
@@ -47,6 +47,12 @@ echo "== frame tick =="
 BOUNCERO_GAME_DIR="$GAME" "$BUILD/bench_frame_tick" --benchmark_color=false ${BENCH_FLAGS:-} \
     >"$TMP/tick.txt" 2>&1 || status=1
 grep -v -E '^(ratio|allocs|time|error) ' "$TMP/tick.txt"
+
+echo "== present =="
+# shellcheck disable=SC2086 # BENCH_FLAGS holds several flags
+BOUNCERO_GAME_DIR="$GAME" "$BUILD/bench_present" --benchmark_color=false ${BENCH_FLAGS:-} \
+    >"$TMP/present.txt" 2>&1 || status=1
+grep -v -E '^(ratio|time|error) ' "$TMP/present.txt"
 
 echo "== start-up and memory =="
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -80,5 +86,5 @@ grep -v -E '^(time|memory|delta|delta_like_game|error) ' "$TMP/startup.txt"
 
 echo "== figures =="
 grep -h -E '^(ratio|allocs|time|memory|delta|delta_like_game|error) ' "$TMP/tick.txt" \
-    "$TMP/startup.txt"
+    "$TMP/present.txt" "$TMP/startup.txt"
 exit $status
