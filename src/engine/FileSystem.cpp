@@ -1,11 +1,16 @@
-// Whole-file reads, atomic replacement of a file's content, and text lines.
+// Whole-file reads that never wait, atomic replacement of a file's content, and text lines.
 #include "engine/FileSystem.h"
 
 #include "engine/Errors.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,29 +35,108 @@ std::vector<std::string> TFileSystem::RealPaths(const std::string& resolved) con
     return {resolved};
 }
 
+size_t TFileSystem::ReadLimit(const std::string& path) const {
+    const std::string::size_type dot = path.rfind('.');
+    if (dot != std::string::npos && path.size() - dot == 4) {
+        std::string extension = path.substr(dot + 1);
+        for (char& c : extension)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == "txt")
+            return TextLimit;
+    }
+    return FileLimit;
+}
+
+int TFileSystem::Attempt(TStep step, const std::function<int()>& call) {
+    (void)step;
+    return call();
+}
+
+int TFileSystem::Run(TStep step, const std::function<int()>& call) {
+    for (;;) {
+        const int code = Attempt(step, call);
+        // A close that a signal interrupted has released its descriptor all the same (Linux):
+        // trying again could close a descriptor opened since.
+        if (code == EINTR && step == TStep::Close)
+            return 0;
+        if (code != EINTR)
+            return code;
+    }
+}
+
+namespace {
+
+// What a file the game reads or replaces must be: a regular file. A folder gives EISDIR (the
+// text a folder always gave), a pipe, a device or a socket EACCES: reading one could wait for
+// ever or never end.
+int RegularFileCode(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+}
+
+// The text of a refused file: the same as for any file the game may not use.
+[[noreturn]] void RaiseRefused(int code) {
+    throw EInOutError(code, IOErrorText(EACCES));
+}
+
+} // namespace
+
 std::vector<uint8_t> TFileSystem::ReadFile(const std::string& path) {
+    const size_t limit = ReadLimit(path);
     int fd = -1;
+    int code = ENOENT;
     for (const std::string& real : RealPaths(Resolve(path))) {
-        fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT)
+        // Looked at before it is opened: opening a pipe or a device could itself wait.
+        code = Run(TStep::Open, [&] {
+            struct stat st;
+            if (::stat(real.c_str(), &st) != 0)
+                return errno;
+            if (int kind = RegularFileCode(st))
+                return kind;
+            fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0)
+                return errno;
+            // The same check on what was opened, in case the path changed in between; a file
+            // longer than any the game can use is refused before it is read.
+            int refused = ::fstat(fd, &st) != 0 ? errno : RegularFileCode(st);
+            if (refused == 0 && uint64_t(st.st_size) > uint64_t(limit))
+                refused = EFBIG;
+            if (refused != 0) {
+                ::close(fd);
+                fd = -1;
+            }
+            return refused;
+        });
+        if (code != ENOENT)
             break;
     }
-    if (fd < 0)
-        RaiseInOutError(errno);
+    if (code == EFBIG)
+        RaiseRefused(code);
+    if (code != 0)
+        RaiseInOutError(code);
+    // At most one byte past the limit is read: a file that grows, or one whose size the
+    // system does not know, still cannot make the read go on for ever.
     std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int code = errno;
+        const size_t want = std::min(sizeof buffer, limit + 1 - bytes.size());
+        ssize_t n = 0;
+        code = Run(TStep::Read, [&] {
+            n = ::read(fd, buffer, want);
+            return n < 0 ? errno : 0;
+        });
+        if (code != 0) {
             ::close(fd);
             RaiseInOutError(code);
         }
         if (n == 0)
             break;
         bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > limit) {
+            ::close(fd);
+            RaiseRefused(EFBIG);
+        }
     }
     ::close(fd);
     return bytes;
@@ -60,10 +144,16 @@ std::vector<uint8_t> TFileSystem::ReadFile(const std::string& path) {
 
 int TFileSystem::OpenExisting(const std::string& path) {
     // Opening for writing without truncating tells whether the file may be written at all; a
-    // file that does not exist yet is fine (it is created by the rename).
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
+    // file that does not exist yet is fine (it is created by the rename). Only a regular file
+    // is opened, and without waiting, so a pipe with no reader cannot hold the game.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
         return errno == ENOENT ? 0 : errno;
+    if (int kind = RegularFileCode(st))
+        return kind;
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno == ENXIO ? EACCES : errno;
     ::close(fd);
     return 0;
 }
@@ -82,54 +172,97 @@ int TFileSystem::WriteAll(int fd, const uint8_t* data, size_t size) {
     return 0;
 }
 
-int TFileSystem::Sync(int fd) {
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
 int TFileSystem::RenameOver(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+std::string TFileSystem::TemporaryName(const std::string& path, int attempt) {
+    // Unique to this process and this write: the process number, a count of the names made,
+    // and random bits, so that two games writing the same file never share a temporary.
+    static std::atomic<uint64_t> made{0};
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits))
+        bits = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    bits ^= (uint64_t(::getpid()) << 32) ^ (made.fetch_add(1) * 0x9E3779B97F4A7C15ull) ^
+            uint64_t(attempt);
+    static const char Digits[] = "0123456789abcdefghijklmnopqrstuv";
+    std::string suffix;
+    for (int i = 0; i < 10; ++i, bits >>= 5)
+        suffix += Digits[bits & 31];
+    return path + ".new-" + suffix;
+}
+
 void TFileSystem::WriteFileAtomic(const std::string& relative, const std::vector<uint8_t>& bytes) {
     const std::string path = RealPaths(Resolve(relative)).front();
-    if (int code = OpenExisting(path))
+    if (int code = Run(TStep::Open, [&] { return OpenExisting(path); }))
         RaiseInOutError(code);
     std::string folder = ".";
     std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos)
         folder = slash == 0 ? "/" : path.substr(0, slash);
-    std::string temp = path + ".new";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        // The new file cannot be made: with no such folder that is a path, not a file, error.
-        if (errno == ENOENT)
-            throw EInOutError(ENOENT, "Path not found");
-        RaiseInOutError(errno);
+
+    // Made exclusively: a name that exists, even as a link, is never opened.
+    std::string temp;
+    int fd = -1;
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        temp = TemporaryName(path, attempt);
+        code = Run(TStep::Create, [&] {
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            return fd < 0 ? errno : 0;
+        });
     }
-    int code = WriteAll(fd, bytes.data(), bytes.size());
+    if (code != 0) {
+        // The new file cannot be made: with no such folder that is a path, not a file, error.
+        if (code == ENOENT)
+            throw EInOutError(ENOENT, "Path not found");
+        RaiseInOutError(code);
+    }
+    code = Run(TStep::Write, [&] { return WriteAll(fd, bytes.data(), bytes.size()); });
     if (code == 0)
-        code = Sync(fd);
+        code = Run(TStep::Sync, [&] { return ::fsync(fd) == 0 ? 0 : errno; });
     struct stat old;
-    if (code == 0 && ::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
-        code = errno;
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
+    if (code == 0 && ::stat(path.c_str(), &old) == 0)
+        code =
+            Run(TStep::Chmod, [&] { return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno; });
+    const int closed = Run(TStep::Close, [&] { return ::close(fd) == 0 ? 0 : errno; });
     if (code == 0)
-        code = RenameOver(temp, path);
+        code = closed;
+    if (code == 0)
+        code = Run(TStep::Rename, [&] { return RenameOver(temp, path); });
     if (code != 0) {
         ::unlink(temp.c_str());
         RaiseInOutError(code);
     }
-    // Flush the folder so the rename itself survives a power cut.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
+    // Flush the folder so the rename itself survives a power cut. A file system that cannot
+    // flush a folder at all says EINVAL: there is nothing more to do then.
+    int dir = -1;
+    code = Run(TStep::FolderSync, [&] {
+        dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return errno;
+        const int synced = ::fsync(dir) == 0 ? 0 : errno;
         ::close(dir);
-    }
+        return synced == EINVAL ? 0 : synced;
+    });
+    if (code != 0)
+        RaiseInOutError(code);
 }
 
 static bool Listed(const std::set<std::string>& paths, const std::string& path) {
     return paths.count(path) != 0;
+}
+
+int TFaultyFileSystem::Attempt(TStep step, const std::function<int()>& call) {
+    if (auto failure = Failures.find(step); failure != Failures.end())
+        return failure->second;
+    if (auto left = Interrupts.find(step); left != Interrupts.end() && left->second > 0) {
+        --left->second;
+        if (step == TStep::Close)
+            call();
+        return EINTR;
+    }
+    return TFileSystem::Attempt(step, call);
 }
 
 int TFaultyFileSystem::OpenExisting(const std::string& path) {
@@ -152,6 +285,12 @@ int TFaultyFileSystem::RenameOver(const std::string& from, const std::string& to
     if (FailRename)
         return EIO;
     return TFileSystem::RenameOver(from, to);
+}
+
+std::string TFaultyFileSystem::TemporaryName(const std::string& path, int attempt) {
+    if (size_t(attempt) < TemporaryNames.size())
+        return TemporaryNames[size_t(attempt)];
+    return TFileSystem::TemporaryName(path, attempt);
 }
 
 std::string TTextReader::ReadLine() {

@@ -1,12 +1,21 @@
-// Files as the game uses them: whole small text files read at once, and atomic replacement of
-// a file's content. The game reaches files only through TFileSystem, so tests can make any
+// Files as the game uses them: whole small files read at once, and atomic replacement of a
+// file's content. The game reaches files only through TFileSystem, so tests can make any
 // operation fail with the error a real disk would give.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+// The longest file the game reads at all: a bitmap of the largest picture it accepts (4096 x
+// 4096 pixels of 32 bits) with room for its headers and palette.
+constexpr size_t MaxGameFileBytes = (size_t(64) << 20) + (size_t(64) << 10);
+// The longest text file it reads: settings, the record and the maps hold a few short lines.
+constexpr size_t MaxTextFileBytes = size_t(64) << 10;
 
 class TFileSystem {
 public:
@@ -27,34 +36,69 @@ public:
     // The real paths a resolved path stands for, in the order reads try them.
     std::vector<std::string> RealPaths(const std::string& resolved) const;
 
-    // Reads the whole file. Throws EInOutError (errno text) when it cannot be opened.
+    // The most bytes ReadFile takes from the file at path: MaxTextFileBytes for the game's text
+    // files (their names end in ".txt"), MaxGameFileBytes for the rest (pictures).
+    size_t TextLimit = MaxTextFileBytes;
+    size_t FileLimit = MaxGameFileBytes;
+    size_t ReadLimit(const std::string& path) const;
+
+    // Reads the whole file without ever waiting: only a regular file is read. Throws
+    // EInOutError with the errno text when it cannot be opened ("File not found"...); a folder
+    // gives "Invalid file name", a pipe, device or socket "File access denied", and so does a
+    // file longer than ReadLimit, which is refused before it is read.
     virtual std::vector<uint8_t> ReadFile(const std::string& path);
-    // Replaces the file's content without ever leaving it empty or half written: the existing
-    // file is first opened for writing (so a read-only file fails as it should), the new content
-    // goes to a temporary file in the same folder, is flushed to disk, takes the old file's
-    // permissions and is renamed over the old file; then the folder is flushed. Throws
-    // EInOutError with the errno text on failure; the old file is then left whole.
+    // Replaces the file's content without ever leaving it empty, half written or mixed with
+    // another writer's: the existing file is first opened for writing without waiting (so a
+    // read-only file fails as it should, and anything but a regular file is refused as a read
+    // is), the new content goes to a temporary file of a name of its own made exclusively in
+    // the same folder (never through a link planted there), is flushed to disk, takes the old
+    // file's permissions and is renamed over the old file; then the folder is flushed. A step
+    // interrupted by a signal is tried again. Throws EInOutError with the errno text on
+    // failure; before the rename the old file is then left whole, after it (the folder could
+    // not be flushed) the file holds the new content but the failure is reported all the same.
     virtual void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
 
+    // The steps of reading and writing a file, each tried by Attempt.
+    enum class TStep { Open, Read, Create, Write, Sync, Chmod, Close, Rename, FolderSync };
+
 protected:
-    // The steps of the write, each returning 0 or an errno value: tests override them.
+    // One try of a step: runs call and returns its errno value (0: done). A step that returns
+    // EINTR is tried again, except Close, whose descriptor is gone either way. Tests override
+    // this to interrupt or fail chosen steps.
+    virtual int Attempt(TStep step, const std::function<int()>& call);
+    // The write's steps that tests make fail in their own ways, each returning 0 or errno.
     virtual int OpenExisting(const std::string& path);
     virtual int WriteAll(int fd, const uint8_t* data, size_t size);
-    virtual int Sync(int fd);
     virtual int RenameOver(const std::string& from, const std::string& to);
+    // The name of the temporary file for path at the given try (0, 1...): unique to this
+    // writer; a name that exists already is passed over for the next.
+    virtual std::string TemporaryName(const std::string& path, int attempt);
+
+private:
+    int Run(TStep step, const std::function<int()>& call);
 };
 
-// A file system that fails chosen operations the way a read-only file or a full disk does.
+// A file system that fails chosen operations the way a read-only file, a full disk or a
+// signal does.
 class TFaultyFileSystem : public TFileSystem {
 public:
     std::set<std::string> ReadOnly; // resolved or relative paths whose write fails with EACCES
     bool DiskFull = false;          // every write fails with ENOSPC
     bool FailRename = false;        // the final rename fails with EIO
+    // Steps a signal interrupts (EINTR) this many more times before they go through; a close
+    // is interrupted after it has released its descriptor, as Linux does.
+    std::map<TStep, int> Interrupts;
+    // Steps that fail with this errno value, without running.
+    std::map<TStep, int> Failures;
+    // Names the temporary file takes first, before the unique ones.
+    std::vector<std::string> TemporaryNames;
 
 protected:
+    int Attempt(TStep step, const std::function<int()>& call) override;
     int OpenExisting(const std::string& path) override;
     int WriteAll(int fd, const uint8_t* data, size_t size) override;
     int RenameOver(const std::string& from, const std::string& to) override;
+    std::string TemporaryName(const std::string& path, int attempt) override;
 };
 
 // Text lines as the settings and map files hold them: LF or CR LF line ends.

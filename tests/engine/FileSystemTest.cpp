@@ -1,13 +1,28 @@
-// Whole-file reads, text lines, and the atomic write that never leaves a file half written.
+// Whole-file reads that never wait, text lines, and the atomic write that never leaves a file
+// half written or mixed.
 #include "engine/FileSystem.h"
+#include "NoWait.h"
 #include "engine/Errors.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
@@ -42,6 +57,14 @@ struct AtomicWrite : ::testing::Test {
         }
         return "";
     }
+    // The names in the record's folder.
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Dir.Path() + "/System/Result"))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    std::string Real(const std::string& relative) const { return Dir.Path() + "/" + relative; }
 };
 
 TEST_F(AtomicWrite, ReplacesContentAndKeepsPermissions) {
@@ -50,7 +73,7 @@ TEST_F(AtomicWrite, ReplacesContentAndKeepsPermissions) {
     struct stat st;
     ASSERT_EQ(stat((Dir.Path() + "/System/Result/MaxResult.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(Dir.Read("System/Result/MaxResult.txt.new"), ""); // no temporary left behind
+    EXPECT_EQ(Entries(), std::set<std::string>{"MaxResult.txt"}); // no temporary left behind
 }
 
 TEST_F(AtomicWrite, FailuresReportTheRunTimeTextAndLeaveTheOldFileWhole) {
@@ -71,11 +94,228 @@ TEST_F(AtomicWrite, FailuresReportTheRunTimeTextAndLeaveTheOldFileWhole) {
         c.Arrange();
         EXPECT_EQ(Error([&] { Files.WriteFileAtomic(c.Path, Bytes("999\r\n")); }), c.Text);
         EXPECT_EQ(Dir.Read("System/Result/MaxResult.txt"), "400\r\n") << c.Text;
+        EXPECT_EQ(Entries(), std::set<std::string>{"MaxResult.txt"}) << c.Text;
     }
 }
 
 TEST_F(AtomicWrite, MissingFileReadsAsFileNotFound) {
     EXPECT_EQ(Error([&] { Files.ReadFile("System/Nothing.txt"); }), "File not found");
+}
+
+// What a read gives: the file's text, or the error's.
+std::string ReadText(TFileSystem& files, const std::string& path) {
+    try {
+        std::vector<uint8_t> bytes = files.ReadFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::exception& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+// A Unix socket bound at path, as a player's folder could hold one.
+void MakeSocket(const std::string& path) {
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(s);
+}
+
+TEST(ReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
+    struct TCase {
+        const char* What;
+        std::function<void(const std::string&)> Make;
+        std::string Result;
+    } cases[] = {
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "error: File access denied"},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+         "error: File access denied"},
+        {"a link to /dev/null",
+         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/null", p.c_str()), 0); },
+         "error: File access denied"},
+        {"a socket", [](const std::string& p) { MakeSocket(p); }, "error: File access denied"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); },
+         "error: Invalid file name"},
+        {"a link to a regular file",
+         [](const std::string& p) {
+             std::ofstream(p + ".real") << "3\r\n5\r\n";
+             ASSERT_EQ(::symlink((p + ".real").c_str(), p.c_str()), 0);
+         },
+         "3\r\n5\r\n"},
+    };
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        const std::string path = dir.Path() + "/Speed.txt";
+        c.Make(path);
+        TFileSystem files;
+        std::string result;
+        EXPECT_TRUE(FinishesWithoutWaiting(path, [&] { result = ReadText(files, path); }))
+            << c.What;
+        EXPECT_EQ(result, c.Result) << c.What;
+    }
+}
+
+TEST(ReadFile, FilesLongerThanAnyTheGameUsesAreRefusedBeforeTheyAreRead) {
+    struct TCase {
+        std::string Name;
+        size_t Size;
+        bool Read;
+    } cases[] = {
+        {"Level1.txt", MaxTextFileBytes, true},
+        {"Level1.txt", MaxTextFileBytes + 1, false},
+        {"Speed.TXT", MaxTextFileBytes + 1, false},
+        {"Player1.bmp", MaxTextFileBytes + 1, true},
+        {"Player1.bmp", 4096, true},
+    };
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        dir.Write(c.Name, std::string(c.Size, '1'));
+        TFileSystem files;
+        files.FileLimit = 4095 + (c.Name == "Player1.bmp" && c.Size == 4096 ? 1 : 100000);
+        const std::string result = ReadText(files, dir.Path() + "/" + c.Name);
+        if (c.Read)
+            EXPECT_EQ(result.size(), c.Size) << c.Name << " " << c.Size;
+        else
+            EXPECT_EQ(result.substr(0, 32), "error: File access denied") << c.Name << " " << c.Size;
+    }
+    // A file whose length the system does not tell is read no further than the limit allows.
+    TTempDir dir;
+    ASSERT_EQ(::symlink("/proc/self/status", (dir.Path() + "/Level1.txt").c_str()), 0);
+    TFileSystem files;
+    EXPECT_NE(ReadText(files, dir.Path() + "/Level1.txt").rfind("error", 0), 0u);
+    files.TextLimit = 16;
+    EXPECT_EQ(ReadText(files, dir.Path() + "/Level1.txt").substr(0, 32),
+              "error: File access denied");
+}
+
+TEST_F(AtomicWrite, ATargetThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    const std::string record = Real("System/Result/MaxResult.txt");
+    struct TCase {
+        const char* What;
+        std::function<void()> Make;
+        std::string Text;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0); }, "File access denied"},
+        {"a link to /dev/null", [&] { ASSERT_EQ(::symlink("/dev/null", record.c_str()), 0); },
+         "File access denied"},
+        {"a folder", [&] { fs::create_directory(record); }, "Invalid file name"},
+    };
+    for (const TCase& c : cases) {
+        fs::remove_all(record);
+        c.Make();
+        std::string error;
+        EXPECT_TRUE(FinishesWithoutWaiting(record, [&] {
+            error = Error([&] { Files.WriteFileAtomic(record, Bytes("500\r\n")); });
+        })) << c.What;
+        EXPECT_EQ(error, c.Text) << c.What;
+        EXPECT_FALSE(fs::is_regular_file(record)) << c.What << ": left as it was";
+        EXPECT_EQ(Entries(), std::set<std::string>{"MaxResult.txt"}) << c.What;
+    }
+}
+
+TEST_F(AtomicWrite, TwoWritersAtOnceAlwaysLeaveOneWholeVersion) {
+    // Two games write their versions over each other, many times, while a third reads: every
+    // read and the file at the end must be one whole version, and both writers succeed.
+    const std::string record = Real("System/Result/MaxResult.txt");
+    const std::string versions[2] = {std::string(40000, '1') + "\r\n", "2\r\n"};
+    Dir.Write("System/Result/MaxResult.txt", versions[1]);
+    constexpr int Writes = 500;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            TFileSystem files;
+            int failed = 0;
+            for (int i = 0; i < Writes; ++i) {
+                try {
+                    files.WriteFileAtomic(record, Bytes(versions[w]));
+                } catch (const EInOutError&) {
+                    ++failed;
+                }
+            }
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+    }
+    int mixed = 0, reads = 0, running = 2;
+    int status[2] = {0, 0};
+    while (running > 0) {
+        const std::string now = Dir.Read("System/Result/MaxResult.txt");
+        ++reads;
+        if (now != versions[0] && now != versions[1])
+            ++mixed;
+        for (int w = 0; w < 2; ++w)
+            if (writers[w] > 0 && ::waitpid(writers[w], &status[w], WNOHANG) == writers[w]) {
+                writers[w] = 0;
+                --running;
+            }
+    }
+    for (int w = 0; w < 2; ++w)
+        EXPECT_TRUE(WIFEXITED(status[w]) && WEXITSTATUS(status[w]) == 0) << "writer " << w;
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    const std::string last = Dir.Read("System/Result/MaxResult.txt");
+    EXPECT_TRUE(last == versions[0] || last == versions[1]);
+    EXPECT_EQ(Entries(), std::set<std::string>{"MaxResult.txt"});
+}
+
+TEST_F(AtomicWrite, ALinkPlantedWhereTheTemporaryGoesIsNeverWrittenThrough) {
+    const std::string record = Real("System/Result/MaxResult.txt");
+    const std::string target = Real("target.txt");
+    // At the name every temporary once had, and at the very name this writer tries first.
+    for (const std::string& planted : {record + ".new", record + ".planted"}) {
+        Dir.Write("target.txt", "secret");
+        ::chmod(target.c_str(), 0600);
+        fs::remove(planted);
+        ASSERT_EQ(::symlink(target.c_str(), planted.c_str()), 0);
+        Files.TemporaryNames = {planted};
+        Files.WriteFileAtomic(record, Bytes("500\r\n"));
+        EXPECT_EQ(Dir.Read("target.txt"), "secret") << planted;
+        struct stat st;
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << planted;
+        EXPECT_TRUE(fs::is_symlink(planted)) << planted;
+        EXPECT_FALSE(fs::is_symlink(record)) << planted;
+        EXPECT_EQ(Dir.Read("System/Result/MaxResult.txt"), "500\r\n") << planted;
+        fs::remove(planted);
+    }
+}
+
+TEST_F(AtomicWrite, EveryStepInterruptedByASignalIsTriedAgain) {
+    using TStep = TFileSystem::TStep;
+    for (TStep step : {TStep::Open, TStep::Create, TStep::Write, TStep::Sync, TStep::Chmod,
+                       TStep::Close, TStep::Rename, TStep::FolderSync}) {
+        Files.Interrupts = {{step, 3}};
+        EXPECT_EQ(
+            Error([&] { Files.WriteFileAtomic("System/Result/MaxResult.txt", Bytes("500\r\n")); }),
+            "")
+            << int(step);
+        // A close is over once interrupted: its descriptor is gone.
+        EXPECT_EQ(Files.Interrupts[step], step == TStep::Close ? 2 : 0) << int(step);
+        EXPECT_EQ(Dir.Read("System/Result/MaxResult.txt"), "500\r\n") << int(step);
+        struct stat st;
+        ASSERT_EQ(stat(Real("System/Result/MaxResult.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << int(step);
+        EXPECT_EQ(Entries(), std::set<std::string>{"MaxResult.txt"}) << int(step);
+        Dir.Write("System/Result/MaxResult.txt", "400\r\n");
+    }
+    Files.Interrupts = {{TStep::Open, 2}, {TStep::Read, 2}};
+    EXPECT_EQ(ReadText(Files, "System/Result/MaxResult.txt"), "400\r\n");
+    EXPECT_EQ(Files.Interrupts[TStep::Read], 0);
+}
+
+TEST_F(AtomicWrite, AFolderThatCannotBeFlushedAfterTheRenameIsReported) {
+    Files.Failures = {{TFileSystem::TStep::FolderSync, EIO}};
+    EXPECT_EQ(
+        Error([&] { Files.WriteFileAtomic("System/Result/MaxResult.txt", Bytes("500\r\n")); }),
+        "Disk read/write error");
+    // The rename was done: the file holds the new content, whole.
+    EXPECT_EQ(Dir.Read("System/Result/MaxResult.txt"), "500\r\n");
+    EXPECT_EQ(Entries(), std::set<std::string>{"MaxResult.txt"});
 }
 
 // An installed game's folder: the player's files over the shipped ones.
