@@ -3,6 +3,7 @@
 #include "engine/Picture.h"
 
 #include "engine/Errors.h"
+#include "engine/FileSystem.h"
 
 #include <SDL.h>
 
@@ -28,25 +29,95 @@ void TPicture::Paste(const TPicture& src, int x, int y) {
 }
 
 TPicture LoadBitmapFile(const std::string& path, const std::string& displayName) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        throw EFOpenError(FormatText("Cannot open file %s", displayName));
+    // Read as the game reads every file: never waiting, a regular file only, and no longer
+    // than the largest picture; whatever stops the read is a file we cannot open.
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    // A folder opens but cannot be read: that too is a file we cannot open.
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
+    try {
+        bytes = TFileSystem().ReadFile(path);
+    } catch (const EInOutError&) {
         throw EFOpenError(FormatText("Cannot open file %s", displayName));
+    }
     return DecodeBitmap(bytes);
 }
 
+namespace {
+
+uint32_t LE16(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8;
+}
+
+uint32_t LE32(const std::vector<uint8_t>& b, size_t at) {
+    return LE16(b, at) | LE16(b, at + 2) << 16;
+}
+
+// Whether a Windows bitmap's headers describe a picture the game can use and the file really
+// holds: read before any decoder sees the file, so that no header can make a decoder allocate
+// more than the picture it describes (at most MaxPictureSide pixels a side), or run into
+// numbers it cannot handle (a height of -2^31).
+bool SoundBitmapHeader(const std::vector<uint8_t>& b) {
+    if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M')
+        return false;
+    const uint64_t fileSize = b.size();
+    const uint64_t offset = LE32(b, 10);
+    const uint32_t infoSize = LE32(b, 14);
+    static const uint32_t InfoSizes[] = {12, 40, 52, 56, 64, 108, 124};
+    if (std::find(std::begin(InfoSizes), std::end(InfoSizes), infoSize) == std::end(InfoSizes) ||
+        14 + uint64_t(infoSize) > fileSize)
+        return false;
+    int64_t width, height;
+    uint32_t bits, compression = 0, colours = 0;
+    if (infoSize == 12) { // the old core header: unsigned 16-bit sizes, 3-byte palette entries
+        width = LE16(b, 18);
+        height = LE16(b, 20);
+        bits = LE16(b, 24);
+    } else {
+        width = int32_t(LE32(b, 18));
+        height = int32_t(LE32(b, 22));
+        bits = LE16(b, 28);
+        compression = LE32(b, 30);
+        colours = LE32(b, 46);
+    }
+    const bool topDown = height < 0;
+    if (topDown)
+        height = -height; // in 64 bits: -2^31 is 2^31, and too high
+    if (width < 1 || width > MaxPictureSide || height < 1 || height > MaxPictureSide)
+        return false;
+    // The depths and codings every bitmap reader knows; run-length coding goes bottom-up only.
+    enum { Plain = 0, RunLength8 = 1, RunLength4 = 2, BitFields = 3 };
+    const bool known = (compression == Plain && (bits == 1 || bits == 4 || bits == 8 ||
+                                                 bits == 16 || bits == 24 || bits == 32)) ||
+                       (compression == RunLength8 && bits == 8 && !topDown) ||
+                       (compression == RunLength4 && bits == 4 && !topDown) ||
+                       (compression == BitFields && (bits == 16 || bits == 32));
+    if (!known)
+        return false;
+    // What comes before the pixels: the headers, the colour masks a 40-byte header leaves
+    // out, and the palette of a picture of up to 8 bits.
+    uint64_t headers = 14 + uint64_t(infoSize);
+    if (compression == BitFields && infoSize == 40)
+        headers += 12;
+    if (bits <= 8) {
+        const uint64_t most = uint64_t(1) << bits;
+        if (colours > most)
+            return false;
+        headers += (colours == 0 ? most : colours) * (infoSize == 12 ? 3 : 4);
+    }
+    if (headers > fileSize || offset < 14 + uint64_t(infoSize) || offset > fileSize)
+        return false;
+    // Uncoded pixels are all there: rows of whole 32-bit words.
+    if (compression == Plain || compression == BitFields) {
+        const uint64_t rowBytes = (uint64_t(width) * bits + 31) / 32 * 4;
+        if (rowBytes * uint64_t(height) > fileSize - offset)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TPicture DecodeBitmap(const std::vector<uint8_t>& bytes) {
     const char* invalid = "Bitmap image is not valid";
-    if (bytes.empty())
+    if (!SoundBitmapHeader(bytes))
         throw EInvalidGraphic(invalid);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw)

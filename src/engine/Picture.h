@@ -43,11 +43,18 @@ public:
     void Paste(const TPicture& src, int x, int y);
 };
 
-// Reads a Windows bitmap (any depth SDL reads). Throws EFOpenError "Cannot open file %s" when
-// the file cannot be opened and EInvalidGraphic "Bitmap image is not valid" when it is no bitmap.
-// displayName is the path as the error message names it.
+// The largest picture the game reads, in pixels a side: more than any of its pictures needs.
+constexpr int MaxPictureSide = 4096;
+
+// Reads a Windows bitmap (1, 4, 8, 16, 24 or 32 bits, plain, run-length coded or with colour
+// masks). Throws EFOpenError "Cannot open file %s" when the file cannot be read (as the game
+// reads files: TFileSystem::ReadFile) and EInvalidGraphic "Bitmap image is not valid" when it
+// is no bitmap. displayName is the path as the error message names it.
 TPicture LoadBitmapFile(const std::string& path, const std::string& displayName);
-// Decodes a bitmap held in memory; throws EInvalidGraphic when it is none.
+// Decodes a bitmap held in memory; throws EInvalidGraphic when it is none, or when its headers
+// claim more than MaxPictureSide pixels a side, no pixels, more pixels than the file holds, or
+// offsets outside it. Those are refused before any decoder allocates, so a picture costs no
+// more than a small multiple of its decoded size.
 TPicture DecodeBitmap(const std::vector<uint8_t>& bytes);
 // Encodes a 24-bit bottom-up Windows bitmap; the same picture always gives the same bytes.
 std::vector<uint8_t> EncodeBitmap(const TPicture& picture);
