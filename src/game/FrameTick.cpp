@@ -37,6 +37,16 @@ void TGameForm::DXTimerTimer(int LagCount) {
 }
 
 void TGameForm::FrameTick(int LagCount, bool draw) {
+    struct TTold {
+        TGameForm& Game;
+        int Lag;
+        ~TTold() {
+            if (Game.OnFrameTick)
+                Game.OnFrameTick(Lag, true);
+        }
+    } told{*this, LagCount};
+    if (OnFrameTick)
+        OnFrameTick(LagCount, false);
     if (!DXDraw.CanDraw())
         return;
     // Nothing reads the devices while a dialog is in front.

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     // The tick with or without its picture: tools that only play (the level bot) skip the
     // drawing, which changes nothing of the game's state.
     void FrameTick(int LagCount, bool draw);
+    // Told before each frame tick (done false) and after it (done true, also when it failed):
+    // a recording notes every tick, the pacer's catch-up ticks included. Empty in play.
+    std::function<void(int LagCount, bool done)> OnFrameTick;
     // Settings and record files (Settings.cpp).
     void ReadSettings();
     void WriteRecord();

@@ -18,6 +18,7 @@ public:
     }
     void CloseWindow() override { Inner.CloseWindow(); }
     void Present(const TSurface& frame) override { Inner.Present(frame); }
+    int TicksDue() override { return Inner.TicksDue(); }
     void SetCursorVisible(bool visible) override { Inner.SetCursorVisible(visible); }
     void SetMouseCaptured(bool captured) override { Inner.SetMouseCaptured(captured); }
     void ShowSplash(const TPicture& picture, int x, int y) override {

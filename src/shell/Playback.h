@@ -11,6 +11,8 @@
 class TPlaybackPlatform : public TForwardingPlatform {
 public:
     using TForwardingPlatform::TForwardingPlatform;
+    // The recording says which ticks run: no catch-up of the pacer's own.
+    int TicksDue() override { return 1; }
     bool KeyHeld(int) override { return false; }
     TJoystickState Joystick() override { return {}; }
     TMouseState Mouse() override { return {}; }

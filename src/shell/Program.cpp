@@ -61,21 +61,17 @@ void TProgram::StopObserving() {
         return;
     FObserver = nullptr;
     App.OnActiveChanged = nullptr;
-    Game->DXTimer.OnTimer = FUnobservedTick;
+    Game->OnFrameTick = nullptr;
 }
 
 void TProgram::Observe(TProgramObserver& observer) {
     FObserver = &observer;
     App.OnActiveChanged = [this](bool active) { FObserver->ActiveChanged(active); };
-    FUnobservedTick = Game->DXTimer.OnTimer;
-    Game->DXTimer.OnTimer = [this, tick = FUnobservedTick](int lag) {
-        struct TAfterTick {
-            TProgramObserver& Observer;
-            int Lag;
-            ~TAfterTick() { Observer.TickRan(Lag); }
-        } after{*FObserver, lag};
-        FObserver->TickStarting();
-        tick(lag);
+    Game->OnFrameTick = [this](int lag, bool done) {
+        if (done)
+            FObserver->TickRan(lag);
+        else
+            FObserver->TickStarting();
     };
 }
 

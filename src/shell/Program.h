@@ -57,7 +57,6 @@ public:
 
 private:
     TProgramObserver* FObserver = nullptr;
-    std::function<void(int)> FUnobservedTick;
     bool FShown = false;
     bool FShutDown = false;
 };

@@ -660,12 +660,13 @@ TEST_F(ReplayGame, ARecordingPlaysOnItsOwnFilesAndChecksItsPictures) {
     };
     play(recording + "items " + items + "\n");
     ASSERT_EQ(lines.size(), 1u);
-    const TJsonValue& f = *Json(lines[0]).Member("f");
+    const TJsonValue first = Json(lines[0]);
+    const TJsonValue& f = *first.Member("f");
     EXPECT_EQ(f.Member("SlowSpeed")->Text, "3");
     EXPECT_EQ(f.Member("StartLevel")->Text, "2");
     EXPECT_EQ(f.Member("MaxResult")->Text, "0");
     // Putting the files in place is no write of the game's.
-    EXPECT_TRUE(Json(lines[0]).Member("files")->Members.empty());
+    EXPECT_TRUE(first.Member("files")->Members.empty());
 
     std::string refusal;
     try {
