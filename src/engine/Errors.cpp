@@ -24,6 +24,14 @@ std::string IOErrorText(int code) {
     return "I/O error " + std::to_string(code);
 }
 
+std::string ReadableText(const std::string& text) {
+    std::string readable = text;
+    for (std::string::size_type at = readable.find('\0'); at != std::string::npos;
+         at = readable.find('\0', at + 3))
+        readable.replace(at, 1, "\xE2\x90\x80");
+    return readable;
+}
+
 void RaiseInOutError(int code) {
     throw EInOutError(code, IOErrorText(code));
 }

@@ -5,9 +5,14 @@
 #include <stdexcept>
 #include <string>
 
+// The text as the player reads it: what() is read up to its first NUL byte, and a line of a
+// file can hold one, so each is shown as the symbol for null (U+2400) and the whole text is seen.
+std::string ReadableText(const std::string& text);
+
 class ERuntimeError : public std::runtime_error {
 public:
-    explicit ERuntimeError(const std::string& message) : std::runtime_error(message) {}
+    explicit ERuntimeError(const std::string& message)
+        : std::runtime_error(ReadableText(message)) {}
 };
 
 // A failed file operation; Code is the operating system's error number.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 struct TCase {
@@ -62,6 +65,45 @@ TEST(ErrorBox, FullStopAddedAfterCharactersBeyondTheFullStop) {
     EXPECT_EQ(WithFullStop("Really?"), "Really?."); // "?" comes after "." in character order
     EXPECT_EQ(WithFullStop("(at most 20)"), "(at most 20)");
     EXPECT_EQ(WithFullStop(""), "");
+}
+
+TEST(ErrorBox, ANulByteOfAFileIsShownAsASymbolNotTheEndOfTheText) {
+    using namespace std::string_literals;
+    try {
+        StrToInt("1\0\0"s);
+        ADD_FAILURE() << "converted";
+    } catch (const ERuntimeError& e) {
+        EXPECT_STREQ(e.what(), "'1\u2400\u2400' is not a valid integer value");
+    }
+    EXPECT_STREQ(EInOutError(5, "two\0parts"s).what(), "two\u2400parts");
+}
+
+TEST(Wrap32, ResultsOutsideThirtyTwoBitsKeepTheirLowBits) {
+    constexpr int32_t Min = INT32_MIN, Max = INT32_MAX;
+    EXPECT_EQ(Wrap32(int64_t(Max) + 1), Min);
+    EXPECT_EQ(Wrap32(int64_t(Min) - 10), Max - 9);
+    EXPECT_EQ(Wrap32(-5), -5);
+    EXPECT_EQ(Negate32(Min), Min);
+    EXPECT_EQ(Negate32(Max), Min + 1);
+    EXPECT_EQ(Negate32(-7), 7);
+    struct TCase {
+        double Real;
+        int32_t Value;
+    } cases[] = {
+        {0.5, 0},
+        {-0.5, 0},
+        {2147483647.9, Max},
+        {-2147483648.9, Min},
+        {2147483648.0, Min},
+        {-2147483649.0, Max},
+        {-4294967000.5, 296},
+        {9007199254740998.0, 6}, // 2^53 + 6
+        {1e19, -1981284352},     // beyond 64 bits too: 10^19 mod 2^32, as signed
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Trunc32(c.Real), c.Value) << c.Real;
 }
 
 } // namespace

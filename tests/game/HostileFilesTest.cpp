@@ -28,6 +28,13 @@ TEST_F(HostileFiles, APipeInPlaceOfTheSpeedFileStopsTheStartWithABox) {
     EXPECT_TRUE(Run->ShutDown());
 }
 
+TEST_F(HostileFiles, ANulByteInALineIsShownInTheBoxNotCutShort) {
+    using namespace std::string_literals;
+    Dir.Write("System/BallSpeed/Speed.txt", "3\r\n5\0 9\r\n"s);
+    Make();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"'5\u2400 9' is not a valid integer value."});
+}
+
 TEST_F(HostileFiles, APipeInPlaceOfTheRecordFileIsReportedAndTheLevelChanges) {
     TGameForm& game = Make();
     ToReadyToServe();
