@@ -192,6 +192,21 @@ std::string TFileSystem::TemporaryName(const std::string& path, int attempt) {
     return path + ".new-" + suffix;
 }
 
+void TFileSystem::CheckWritable(const std::string& relative) {
+    const std::string path = RealPaths(Resolve(relative)).front();
+    if (int code = Run(TStep::Open, [&] { return OpenExisting(path); }))
+        RaiseInOutError(code);
+    std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        if (errno == ENOENT)
+            throw EInOutError(ENOENT, "Path not found");
+        RaiseInOutError(errno);
+    }
+}
+
 void TFileSystem::WriteFileAtomic(const std::string& relative, const std::vector<uint8_t>& bytes) {
     const std::string path = RealPaths(Resolve(relative)).front();
     if (int code = Run(TStep::Open, [&] { return OpenExisting(path); }))

@@ -57,6 +57,10 @@ public:
     // failure; before the rename the old file is then left whole, after it (the folder could
     // not be flushed) the file holds the new content but the failure is reported all the same.
     virtual void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Throws as WriteFileAtomic would when the file could not be replaced at all: the existing
+    // file cannot be opened for writing, or its folder is missing or takes no new file. For a
+    // caller that must know before it changes anything else.
+    void CheckWritable(const std::string& path);
 
     // The steps of reading and writing a file, each tried by Attempt.
     enum class TStep { Open, Read, Create, Write, Sync, Chmod, Close, Rename, FolderSync };

@@ -103,6 +103,8 @@ public:
     // Settings and record files (Settings.cpp).
     void ReadSettings();
     void WriteRecord();
+    // Throws the write's error when either settings file could not be written.
+    void CheckSettingsWritable();
     void WriteSettings(const std::string& startLevel, const std::string& endLevel,
                        const std::string& slowSpeed, const std::string& fastSpeed);
     // Loading (Assets.cpp).

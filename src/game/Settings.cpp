@@ -40,6 +40,11 @@ void TGameForm::WriteRecord() {
     Platform.Files().WriteFileAtomic(ExeDir + RecordFile, CrLfLines({IntToStr(MaxResult)}));
 }
 
+void TGameForm::CheckSettingsWritable() {
+    Platform.Files().CheckWritable(ExeDir + LevelsFile);
+    Platform.Files().CheckWritable(ExeDir + SpeedFile);
+}
+
 void TGameForm::WriteSettings(const std::string& startLevel, const std::string& endLevel,
                               const std::string& slowSpeed, const std::string& fastSpeed) {
     Platform.Files().WriteFileAtomic(ExeDir + LevelsFile, CrLfLines({startLevel, endLevel}));

@@ -117,6 +117,9 @@ void TControlForm::OKButtonClick() {
         const int32_t start = StrToInt(StartLevel.Text());
         const int32_t end = StrToInt(EndLevel.Text());
 
+        // Both files must be writable before anything changes: a failed write after the layout
+        // and the paddle had gone would leave a game that cannot go on.
+        FGame.CheckSettingsWritable();
         // The layout and the paddle leave at once, so that nothing can hit them any more.
         FGame.RemoveBlocks();
         FGame.RemovePlayer();

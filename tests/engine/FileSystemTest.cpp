@@ -98,6 +98,19 @@ TEST_F(AtomicWrite, FailuresReportTheRunTimeTextAndLeaveTheOldFileWhole) {
     }
 }
 
+// The check before a write gives the write's own texts, and writes nothing.
+TEST_F(AtomicWrite, CheckWritableTellsWhatTheWriteWouldMeet) {
+    EXPECT_EQ(Error([&] { Files.CheckWritable("System/Result/MaxResult.txt"); }), "");
+    EXPECT_EQ(Error([&] { Files.CheckWritable("System/Result/New.txt"); }), "");
+    EXPECT_EQ(Error([&] { Files.CheckWritable("System/Missing/MaxResult.txt"); }),
+              "Path not found");
+    Files.ReadOnly.insert("System/Result/MaxResult.txt");
+    EXPECT_EQ(Error([&] { Files.CheckWritable("System/Result/MaxResult.txt"); }),
+              "File access denied");
+    EXPECT_EQ(Dir.Read("System/Result/MaxResult.txt"), "400\r\n");
+    EXPECT_EQ(Dir.Read("System/Result/New.txt"), "");
+}
+
 TEST_F(AtomicWrite, MissingFileReadsAsFileNotFound) {
     EXPECT_EQ(Error([&] { Files.ReadFile("System/Nothing.txt"); }), "File not found");
 }

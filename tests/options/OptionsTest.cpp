@@ -229,19 +229,15 @@ TEST_F(OptionsTest, SpinnerSteppedTo1000IsAcceptedByOk) {
     EXPECT_EQ(G().Level, 1000);
 }
 
-TEST_F(OptionsTest, UnwritableSettingsFileIsReportedAfterTheLayoutAndPaddleAreGone) {
-    struct TCase {
-        std::string ReadOnly;
-        bool LevelsWritten;
-    };
-    const TCase cases[] = {{"System/Levels/Levels.txt", false},
-                           {"System/BallSpeed/Speed.txt", true}};
-    for (const TCase& c : cases) {
+TEST_F(OptionsTest, UnwritableSettingsFileIsReportedBeforeAnythingChanges) {
+    for (const char* readOnly : {"System/Levels/Levels.txt", "System/BallSpeed/Speed.txt"}) {
         Dir.WriteSettings("3\r\n5\r\n", "1\r\n2\r\n", "0\r\n");
         Make();
         ToReadyToServe();
         KillBoss();
-        Run->Platform.FileSystem.ReadOnly.insert(Dir.Path() + "/" + c.ReadOnly);
+        const int blocks = G().BlockCount;
+        TPlayer* paddle = G().Player.Get();
+        Run->Platform.FileSystem.ReadOnly.insert(Dir.Path() + "/" + readOnly);
         Open();
         SetTexts({{"SlowSpeed", "4"},
                   {"FastSpeed", "6"},
@@ -249,24 +245,31 @@ TEST_F(OptionsTest, UnwritableSettingsFileIsReportedAfterTheLayoutAndPaddleAreGo
                   {"StartLevel", "2"},
                   {"EndLevel", "2"}});
         Dialog().OKButtonClick();
-        const std::string& where = c.ReadOnly;
+        const std::string where = readOnly;
         EXPECT_EQ(Boxes(), std::vector<std::string>{"File access denied."}) << where;
         EXPECT_TRUE(Dialog().IsOpen()) << where;
-        // The layout and the paddle went before the write.
-        EXPECT_TRUE(AllBlocksGone()) << where;
-        EXPECT_FALSE(G().Player) << where;
-        // A file written before the failure stays written; nothing after it ran.
-        EXPECT_EQ(LevelsFile(), c.LevelsWritten ? "2\r\n2\r\n" : "1\r\n2\r\n") << where;
+        // Nothing changed: the layout, the paddle, both files and the fields are as they were.
+        EXPECT_FALSE(AllBlocksGone()) << where;
+        EXPECT_EQ(G().BlockCount, blocks) << where;
+        EXPECT_EQ(G().Player.Get(), paddle) << where;
+        EXPECT_EQ(LevelsFile(), "1\r\n2\r\n") << where;
         EXPECT_EQ(SpeedFile(), "3\r\n5\r\n") << where;
         EXPECT_EQ(G().SlowSpeed, 3) << where;
         EXPECT_EQ(G().GameSpeed, 15) << where;
         EXPECT_EQ(G().StartLevel, 1) << where;
-        EXPECT_EQ(G().Level, 1) << where;
         EXPECT_FALSE(G().GameOverShown) << where;
         EXPECT_EQ(AlivePanels(), 0) << where;
 
-        // Once the file can be written again, the same dialog saves and applies.
+        // Cancel: the game goes on where it was, and Space serves.
+        Dialog().CancelButtonClick();
+        EXPECT_FALSE(Dialog().IsOpen()) << where;
+        Key(VK::Space);
+        EXPECT_TRUE(G().BallInPlay) << where;
+
+        // Once the file can be written again, the dialog saves and applies.
         Run->Platform.FileSystem.ReadOnly.clear();
+        Open();
+        SetTexts({{"SlowSpeed", "4"}, {"FastSpeed", "6"}, {"StartLevel", "2"}, {"EndLevel", "2"}});
         Dialog().OKButtonClick();
         EXPECT_TRUE(Boxes().empty()) << where;
         EXPECT_FALSE(Dialog().IsOpen()) << where;
