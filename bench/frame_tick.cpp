@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "game/Game.h"
 #include "harness/HeadlessGame.h"
+#include "shell/Recorder.h"
 #include "sprites/Ball.h"
 #include "sprites/Block.h"
 #include "sprites/Bomb.h"
@@ -623,13 +624,24 @@ template <class F> void OnScene(benchmark::State& state, TSceneKind kind, F&& bo
 
 // The whole tick on a scene; the scene is put back every cycle, outside the timing. Without
 // overlays: the same with the display's overlay list emptied for the run (the options dialog
-// keeps one there even while closed), to show what that costs the flip.
-void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays) {
+// keeps one there even while closed), to show what that costs the flip. Recording: the same
+// with the game being recorded as --record does, each tick's line written to a file.
+void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool recording = false) {
     OnScene(state, kind, [&](TScene& scene) {
         TGameForm& game = scene.Game();
         std::vector<TDXDraw::TOverlay> kept;
         if (!overlays)
             kept.swap(game.DXDraw.Overlays);
+        TTempDir folder;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
+        std::unique_ptr<TRecordingPlatform> platform;
+        std::unique_ptr<TRecorder> recorder;
+        if (recording) {
+            file.reset(std::fopen((folder.Path() + "/bench.rec").c_str(), "w"));
+            platform = std::make_unique<TRecordingPlatform>(scene.Run->Platform);
+            recorder =
+                std::make_unique<TRecorder>(*scene.Run->Program, *platform, file.get(), nullptr);
+        }
         long allocations = 0;
         int ticks = 0;
         for (auto _ : state) {
@@ -656,6 +668,10 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays) {
 
 void TickScene(benchmark::State& state, TSceneKind kind) {
     RunTicks(state, kind, true);
+}
+
+void TickSceneRecording(benchmark::State& state, TSceneKind kind) {
+    RunTicks(state, kind, true, true);
 }
 
 void TickSceneWithoutOverlays(benchmark::State& state, TSceneKind kind) {
@@ -785,6 +801,7 @@ int main(int argc, char** argv) {
         {"start_sdl_software", SdlSoftwareScene, TSceneKind::Start},
         {"start_sdl_blit", SdlBlitScene, TSceneKind::Start},
         {"busy_tick", TickScene, TSceneKind::Busy},
+        {"busy_tick_recording", TickSceneRecording, TSceneKind::Busy},
         {"busy_tick_no_overlay", TickSceneWithoutOverlays, TSceneKind::Busy},
         {"busy_move", MoveScene, TSceneKind::Busy},
         {"busy_draw", DrawScene, TSceneKind::Busy},
@@ -825,6 +842,7 @@ int main(int argc, char** argv) {
             std::printf("ratio %s: %.3f\n", label, ta / tb);
     };
     ratio("busy_tick/memcpy", "busy_tick", "memcpy");
+    ratio("busy_tick_recording/busy_tick", "busy_tick_recording", "busy_tick");
     ratio("busy_tick/sdl_blit", "busy_tick", "busy_sdl_blit");
     ratio("start_tick/memcpy", "start_tick", "memcpy");
     ratio("busy_tick/sdl_software", "busy_tick", "busy_sdl_software");
