@@ -58,8 +58,7 @@ bool THeadlessGame::RunTick(int lag, bool draw) {
     Platform.Advance(uint64_t(lag > 0 ? lag : 1));
     if (!FStarted || FShutDown || !Game().DXDraw.CanDraw())
         return false;
-    TDXTimer& timer = Game().DXTimer;
-    if (!timer.Enabled() || (timer.ActiveOnly && !Program->App.Active()))
+    if (!Game().DXTimer.MayTick(Program->App.Active()))
         return false;
     Program->App.Guard([&] { Game().FrameTick(lag < 1 ? 1 : lag, draw); });
     AfterEvent();
