@@ -1,6 +1,7 @@
 // The headless game driver.
 #include "harness/HeadlessGame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,9 +92,11 @@ std::vector<std::string> THeadlessGame::TakeBoxes() {
 }
 
 std::vector<std::string> THeadlessGame::TakeSounds() {
-    std::vector<std::string> sounds(Platform.Sounds.begin() + long(FSoundsRead),
+    // Counted from the first sound of the run: the oldest may have left the platform's log.
+    const uint64_t first = std::max(FSoundsRead, Platform.SoundsDropped);
+    std::vector<std::string> sounds(Platform.Sounds.begin() + long(first - Platform.SoundsDropped),
                                     Platform.Sounds.end());
-    FSoundsRead = Platform.Sounds.size();
+    FSoundsRead = Platform.SoundsDropped + Platform.Sounds.size();
     return sounds;
 }
 

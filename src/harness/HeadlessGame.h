@@ -47,7 +47,7 @@ private:
     bool FStarted = false;
     bool FShutDown = false;
     size_t FBoxesRead = 0;
-    size_t FSoundsRead = 0;
+    uint64_t FSoundsRead = 0; // sounds of the run taken so far
     void AfterEvent();
     bool RunTick(int lag, bool draw);
 };

@@ -14,9 +14,12 @@ class THeadlessPlatform : public TPlatform {
 public:
     THeadlessPlatform();
 
-    // The virtual clock; only Advance moves it.
+    // The virtual clock; only Advance (and a wait for events) moves it. Once the game has opened
+    // the audio, its mixer is drained as a device drains it, so that the clips started play out
+    // in virtual time and end, as on a sound card.
     uint64_t Now = 0;
-    void Advance(uint64_t ms) { Now += ms; }
+    void Advance(uint64_t ms);
+    static constexpr int DrainRate = 11025; // frames a second, one channel: the clips' own rate
 
     std::deque<TEvent> Events;
     void PushKey(int vk, bool repeat = false);
@@ -32,8 +35,12 @@ public:
     // What the program showed.
     TSurface LastFrame;
     int Presented = 0;
-    std::vector<std::string> Sounds; // "DXWaveList/Crash"
-    std::vector<std::string> Boxes;  // message box texts, as shown
+    // The sounds started ("DXWaveList/Crash"), oldest first. A long run starts millions, so
+    // only the latest are kept: past twice SoundLogLimit the oldest go, counted in SoundsDropped.
+    std::vector<std::string> Sounds;
+    size_t SoundLogLimit = 4096;
+    uint64_t SoundsDropped = 0;
+    std::vector<std::string> Boxes; // message box texts, as shown
     std::vector<std::string> BoxCaptions;
     bool WindowOpen = false;
     std::string WindowCaption;
@@ -56,9 +63,15 @@ public:
     TMouseState Mouse() override;
     uint64_t ScriptedStates() override { return HeldStates; }
     bool OpenAudio(TMixer& mixer) override;
-    void CloseAudio() override {}
+    void CloseAudio() override;
     void SoundStarted(const std::string& list, const std::string& item) override;
     void ShowMessageBox(const std::string& caption, const std::string& text) override;
     std::string ExecutablePath() override { return ExePath; }
     TFileSystem& Files() override { return FileSystem; }
+
+private:
+    TMixer* FMixer = nullptr;      // the mixer of the open audio
+    uint64_t FDrainRemainder = 0;  // frames owed, in thousandths, between two drains
+    std::vector<int16_t> FDrained; // where the drained frames go
+    void Drain(uint64_t ms);
 };
