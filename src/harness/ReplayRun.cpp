@@ -38,22 +38,6 @@ std::string AbsoluteFolder(const TReplayCommand& command) {
     return text;
 }
 
-// A recording's file, put in (or, for "nofile", taken out of) the scratch game folder.
-void PlaceFile(const std::string& exeDir, const TReplayCommand& command) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(exeDir) / command.Name;
-    std::error_code error;
-    if (command.Kind == TReplayCommand::NoFile) {
-        fs::remove(path, error);
-        return;
-    }
-    fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(command.Text.data(), std::streamsize(command.Text.size()));
-    if (!out.flush())
-        throw EReplayError(command.Line, "cannot write " + path.string());
-}
-
 // A recording made with other pictures would decide collisions with other masks: refused.
 void CheckItems(THeadlessGame& game, const TReplayCommand& command) {
     if (!game.Started())
@@ -113,7 +97,7 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
             continue;
         case TReplayCommand::File:
         case TReplayCommand::NoFile:
-            PlaceFile(exeDir, command);
+            PlaceRecordedFile(exeDir, command);
             // What the recording put there is no write of the game's.
             dump.Restamp();
             continue;

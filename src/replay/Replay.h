@@ -137,6 +137,11 @@ private:
     void AppendFiles(std::string& out);
 };
 
+// A recording's "file" command carried out in the game folder standing in for the recorded
+// one: the file written with its content (folders made as needed), or for "nofile" removed.
+// Throws EReplayError naming the line when it cannot be written.
+void PlaceRecordedFile(const std::string& folder, const TReplayCommand& command);
+
 // A dialog command (set, ok, cancel, up, down) carried out on the open dialog, as a player's
 // action would be: an error it raises goes to the error box; a dialog whose result is set by it
 // closes (when the loop does not block in it).

@@ -21,11 +21,6 @@ const char* const PlayerFiles[] = {
     "System/Result/MaxResult.txt",
 };
 
-std::string FolderOf(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/')
         folder += '/';
@@ -106,6 +101,11 @@ std::string CopyIfMissing(const std::string& from, const std::string& to) {
 }
 
 } // namespace
+
+std::string FolderOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
 
 TGameFolders FindGameFolders(const std::string& exePath, const std::string& dataFromProgram,
                              const char* xdgDataHome, const char* home) {

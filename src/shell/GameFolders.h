@@ -16,6 +16,9 @@ struct TGameFolders {
     bool Installed = false;
 };
 
+// The folder of a file's path, ending in "/" ("./" for a bare name).
+std::string FolderOf(const std::string& path);
+
 // The folders for the program at exePath. dataFromProgram is the installed data folder
 // relative to the program's folder ("../share/bouncero"); xdgDataHome and home are the
 // environment's (null when unset).

@@ -1,6 +1,8 @@
 // Watching a recorded game.
 #include "shell/Playback.h"
 
+#include "shell/GameFolders.h"
+
 #include "engine/Errors.h"
 #include "options/Options.h"
 #include "shell/Program.h"
@@ -9,27 +11,6 @@
 #include <fstream>
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-// A recording's file put in (or, for "nofile", taken out of) the scratch folder.
-void PlaceFile(const std::string& scratch, const TReplayCommand& command) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(scratch) / command.Name;
-    std::error_code error;
-    if (command.Kind == TReplayCommand::NoFile) {
-        fs::remove(path, error);
-        return;
-    }
-    fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(command.Text.data(), std::streamsize(command.Text.size()));
-    if (!out.flush())
-        throw ERuntimeError("Cannot write " + path.string());
-}
 
 // The player's side of a playback: Esc quits, Space pauses and resumes; nothing else of the
 // player's reaches the game (F11 is the window's own).
@@ -95,7 +76,7 @@ int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
         switch (command.Kind) {
         case TReplayCommand::File:
         case TReplayCommand::NoFile:
-            PlaceFile(scratch, command);
+            PlaceRecordedFile(scratch, command);
             break;
         case TReplayCommand::Start:
             program.ShowMainWindow();

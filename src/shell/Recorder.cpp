@@ -1,6 +1,8 @@
 // Recording a live game.
 #include "shell/Recorder.h"
 
+#include "shell/GameFolders.h"
+
 #include "engine/Errors.h"
 #include "engine/Input.h"
 #include "options/Options.h"
@@ -8,11 +10,6 @@
 #include <cerrno>
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
 
 // The input states' names as a script writes them.
 std::string StateName(int state) {
