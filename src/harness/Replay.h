@@ -69,10 +69,6 @@ TJsonValue ParseJson(const std::string& text);
 // sentence naming the field ("s[3] (TBall) Y: expected 410, got 412.5"); empty when they agree.
 std::string DumpLineDifference(const std::string& expected, const std::string& actual);
 
-// 64-bit FNV-1a over a dump line and its line end, chained from the previous value.
-uint64_t DumpHash(uint64_t hash, const std::string& line);
-constexpr uint64_t DumpHashStart = 14695981039346656037ull;
-
 // A stored expectation: lines 1, 1 + Every, 1 + 2 Every... and the last line in full, a hash
 // of each run of Every lines, and a hash and count of the whole dump.
 class TExpectationWriter {

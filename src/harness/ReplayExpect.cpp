@@ -24,16 +24,6 @@
 #include <sstream>
 #include <sys/stat.h>
 
-uint64_t DumpHash(uint64_t hash, const std::string& line) {
-    for (char c : line) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    hash ^= '\n';
-    hash *= 1099511628211ull;
-    return hash;
-}
-
 namespace {
 
 std::string Hex(uint64_t value) {

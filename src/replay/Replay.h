@@ -147,6 +147,10 @@ void PlaceRecordedFile(const std::string& folder, const TReplayCommand& command)
 // closes (when the loop does not block in it).
 void ApplyDialogCommand(TApplication& app, TControlForm& dialog, const TReplayCommand& command);
 
+// 64-bit FNV-1a over a dump line and its line end, chained from the previous value.
+uint64_t DumpHash(uint64_t hash, const std::string& line);
+constexpr uint64_t DumpHashStart = 14695981039346656037ull;
+
 // A function given every dump line (without its line end); returning false stops the run.
 using TDumpSink = std::function<bool(const std::string& line)>;
 // Every image item of the game's five lists, one JSON object per line: list, name, picture and

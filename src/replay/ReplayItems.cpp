@@ -55,12 +55,20 @@ void WriteImageItems(TGameForm& game, const TDumpSink& sink) {
     }
 }
 
+uint64_t DumpHash(uint64_t hash, const std::string& line) {
+    for (char c : line) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    hash ^= '\n';
+    hash *= 1099511628211ull;
+    return hash;
+}
+
 uint64_t ImageItemsChecksum(TGameForm& game) {
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = DumpHashStart;
     WriteImageItems(game, [&](const std::string& line) {
-        for (char c : line)
-            hash = (hash ^ uint8_t(c)) * 1099511628211ull;
-        hash = (hash ^ uint8_t('\n')) * 1099511628211ull;
+        hash = DumpHash(hash, line);
         return true;
     });
     return hash;

@@ -141,15 +141,11 @@ std::string EditList() {
     return list;
 }
 
-// "dialog set NAME TEXT": the text is everything after the one blank that follows NAME, kept as
-// it is; no comment is taken from it.
-TReplayCommand ParseDialogSet(const std::string& line, int n) {
-    TReplayCommand command;
-    command.Kind = TReplayCommand::DialogSet;
-    command.Line = n;
-    command.Word = "dialog";
+// A line "WORDS... NAME TEXT" with that many command words first: NAME, and as the text
+// everything after the one blank that follows NAME, kept as it is (no comment is taken from it).
+void NameAndText(const std::string& line, int words, std::string& name, std::string& text) {
     size_t i = 0;
-    for (int word = 0; word < 2; ++word) { // past "dialog" and "set"
+    for (int word = 0; word < words; ++word) {
         while (i < line.size() && IsBlank(line[i]))
             ++i;
         while (i < line.size() && !IsBlank(line[i]))
@@ -160,13 +156,21 @@ TReplayCommand ParseDialogSet(const std::string& line, int n) {
     size_t start = i;
     while (i < line.size() && !IsBlank(line[i]))
         ++i;
-    command.Name = line.substr(start, i - start);
+    name = line.substr(start, i - start);
+    text = i < line.size() ? line.substr(i + 1) : std::string();
+}
+
+// "dialog set NAME TEXT".
+TReplayCommand ParseDialogSet(const std::string& line, int n) {
+    TReplayCommand command;
+    command.Kind = TReplayCommand::DialogSet;
+    command.Line = n;
+    command.Word = "dialog";
+    NameAndText(line, 2, command.Name, command.Text);
     if (command.Name.empty() || command.Name[0] == '#')
         throw EReplayError(n, "'dialog set' needs an edit name (" + EditList() + ") and a text");
     if (!KnownEdit(command.Name))
         throw EReplayError(n, "unknown edit '" + command.Name + "' (edits: " + EditList() + ")");
-    if (i < line.size())
-        command.Text = line.substr(i + 1);
     return command;
 }
 
@@ -211,27 +215,18 @@ bool UnescapeFileText(const std::string& text, std::string& bytes) {
     return true;
 }
 
-// "file NAME TEXT": like "dialog set", the text is everything after the one blank that follows
-// NAME, so a content with blanks or '#' is kept as it is.
+// "file NAME TEXT": as with "dialog set", a content with blanks or '#' is kept as it is.
 TReplayCommand ParseFile(const std::string& line, int n) {
     TReplayCommand command;
     command.Kind = TReplayCommand::File;
     command.Line = n;
     command.Word = "file";
-    size_t i = 0;
-    while (i < line.size() && IsBlank(line[i]))
-        ++i;
-    i += 4; // "file"
-    while (i < line.size() && IsBlank(line[i]))
-        ++i;
-    size_t start = i;
-    while (i < line.size() && !IsBlank(line[i]))
-        ++i;
-    command.Name = line.substr(start, i - start);
+    std::string escaped;
+    NameAndText(line, 1, command.Name, escaped);
     if (!SafeRelativeName(command.Name))
         throw EReplayError(n, "'file' needs a file of the game's folder (System/...), not '" +
                                   command.Name + "'");
-    if (i < line.size() && !UnescapeFileText(line.substr(i + 1), command.Text))
+    if (!UnescapeFileText(escaped, command.Text))
         throw EReplayError(n, "the content of " + command.Name + " holds a bad escape");
     return command;
 }

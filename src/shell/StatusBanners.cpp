@@ -4,6 +4,7 @@
 #include "art/Art.h"
 #include "engine/Application.h"
 #include "game/Game.h"
+#include "replay/Replay.h"
 
 namespace {
 // Centred over the playfield, one under another, between the panels (down to y 420) and the
@@ -12,12 +13,11 @@ constexpr int PlayfieldCentreX = 300;
 constexpr int FirstBannerY = 430;
 constexpr int BannerSpacing = 46;
 
-// FNV-1a over the texts: the overlay's look.
+// A hash of the texts: the overlay's look.
 uint64_t HashOf(const std::vector<std::string>& texts) {
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = DumpHashStart;
     for (const std::string& text : texts)
-        for (char c : text + '\n')
-            hash = (hash ^ uint8_t(c)) * 1099511628211ull;
+        hash = DumpHash(hash, text);
     return hash;
 }
 } // namespace
