@@ -3,6 +3,7 @@
 
 #include "engine/Convert.h"
 #include "engine/Errors.h"
+#include "game/Field.h"
 #include "game/LevelMap.h"
 #include "sprites/Block.h"
 #include "sprites/Player.h"
@@ -64,7 +65,7 @@ void TGameForm::NextLevel() {
     if (PlayerReady) {
         if (TPlayer* paddle = Player.Get()) {
             paddle->SetImage(DXImageList.Find("Player1"));
-            paddle->X = (W() - paddle->Width - 200) / 2;
+            paddle->X = Field::PaddleStartX(W(), paddle->Width);
             paddle->Y = H() - 80;
             paddle->SetZ(30);
         }

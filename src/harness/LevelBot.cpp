@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Convert.h"
 #include "engine/Random.h"
+#include "game/Field.h"
 #include "game/Game.h"
 #include "sprites/Ball.h"
 #include "sprites/Block.h"
@@ -17,7 +18,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int SpaceKey = 32;
 // Ticks without a broken block after which the ball is taken to be going round in a loop, and
 // let fall once for a fresh serve.
 constexpr int64_t LoopTicks = 5000;
@@ -85,22 +85,10 @@ TLevelBot::TField TLevelBot::Field(const std::vector<TGhostBlock>& blocks) const
     return field;
 }
 
-bool TLevelBot::Advance(TBallState& ball, std::vector<TGhostBlock>& blocks, TField& field,
+bool TLevelBot::Advance(TBallMotion& ball, std::vector<TGhostBlock>& blocks, TField& field,
                         int& hits) const {
-    ball.Y += ball.DY;
-    ball.X += ball.DX;
-    if (ball.X <= 2) {
-        ball.X = 4;
-        ball.DX = -ball.DX;
-    }
-    if (ball.X >= field.SurfaceW - field.BallWidth - 204) {
-        ball.X = field.SurfaceW - field.BallWidth - 206;
-        ball.DX = -ball.DX;
-    }
-    if (ball.Y <= 1) {
-        ball.DY = field.FastSpeed;
-        ball.DX = ball.DX < 0 ? -field.FastSpeed : field.FastSpeed;
-    }
+    MoveBall(ball);
+    BounceOffWalls(ball, field.BallWidth, field.SurfaceW, field.FastSpeed);
     if (ball.Y > field.SurfaceH)
         return false;
     // The collision check: the ball's box as it is now, the blocks in the order of the sprites.
@@ -118,28 +106,22 @@ bool TLevelBot::Advance(TBallState& ball, std::vector<TGhostBlock>& blocks, TFie
                 block.Alive = false;
                 --field.Alive;
             }
-            if (ball.X <= block.Left)
-                ball.DX = -ball.DX;
-            else if (ball.X < block.Right)
-                ball.DY = -ball.DY;
-            else
-                ball.DX = -ball.DX;
-            if ((block.Kind == 4 || block.Kind == 7 || block.Kind == 8) &&
-                ball.X >= field.DisplayW - 280)
-                ball.X = field.DisplayW - 280;
+            BounceOffBlock(ball, block.Left, block.Right);
+            if (BlockDrops(block.Kind))
+                ClampDropX(ball, field.DisplayW);
         }
     }
     // The last block gone ends the level: the ball is taken off the field.
     return field.Alive > 0;
 }
 
-TLevelBot::TFlight TLevelBot::Forecast(const TBallState& start, std::vector<TGhostBlock>& blocks,
+TLevelBot::TFlight TLevelBot::Forecast(const TBallMotion& start, std::vector<TGhostBlock>& blocks,
                                        int maxTicks, bool stopAtHit, bool keepPath) const {
     TField field = Field(blocks);
     TFlight flight;
     if (keepPath)
         flight.Path.push_back(start);
-    TBallState ball = start;
+    TBallMotion ball = start;
     for (int t = 1; t <= maxTicks; ++t) {
         int hits = 0;
         bool inPlay = Advance(ball, blocks, field, hits);
@@ -161,13 +143,13 @@ TLevelBot::TFlight TLevelBot::Forecast(const TBallState& start, std::vector<TGho
     return flight;
 }
 
-bool TLevelBot::Window(const TBallState& touch, int dir, int& low, int& high) const {
+bool TLevelBot::Window(const TBallMotion& touch, int dir, int& low, int& high) const {
     TGameForm& game = FGame.Game();
     TPlayer* paddle = game.Player.Get();
     if (!paddle)
         return false;
     const int width = paddle->Width;
-    const int lowest = 6, highest = game.SurfaceW() - width - 206;
+    const int lowest = Field::PaddleLeftmost, highest = Field::RightStop(game.SurfaceW(), width);
     const int x = int(touch.X);
     int offLow, offHigh;
     if (game.PaddleMode == 3 || dir == 0) {
@@ -186,12 +168,12 @@ bool TLevelBot::Window(const TBallState& touch, int dir, int& low, int& high) co
     return low <= high;
 }
 
-int TLevelBot::TicksToHit(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
+int TLevelBot::TicksToHit(const TBallMotion& touch, int dir, const std::vector<TGhostBlock>& blocks,
                           int depth) const {
     int low, high;
     if (!Window(touch, dir, low, high))
         return NoHit;
-    TBallState after = touch;
+    TBallMotion after = touch;
     after.DX = dir * std::abs(touch.DX);
     after.DY = -touch.DY;
     std::vector<TGhostBlock> copy = blocks;
@@ -207,12 +189,13 @@ int TLevelBot::TicksToHit(const TBallState& touch, int dir, const std::vector<TG
     return best >= NoHit ? NoHit : ticks + best;
 }
 
-double TLevelBot::BestRate(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
-                           int depth, int hitsSoFar, int ticksSoFar) const {
+double TLevelBot::BestRate(const TBallMotion& touch, int dir,
+                           const std::vector<TGhostBlock>& blocks, int depth, int hitsSoFar,
+                           int ticksSoFar) const {
     int low, high;
     if (!Window(touch, dir, low, high))
         return 0;
-    TBallState after = touch;
+    TBallMotion after = touch;
     after.DX = dir * std::abs(touch.DX);
     after.DY = -touch.DY;
     std::vector<TGhostBlock> copy = blocks;
@@ -226,7 +209,7 @@ double TLevelBot::BestRate(const TBallState& touch, int dir, const std::vector<T
     return best;
 }
 
-void TLevelBot::Plan(const TBallState& now) {
+void TLevelBot::Plan(const TBallMotion& now) {
     TGameForm& game = FGame.Game();
     std::vector<TGhostBlock> blocks = GhostBlocks();
     FFlight = Forecast(now, blocks, 6000, false, true);
@@ -241,7 +224,7 @@ void TLevelBot::Plan(const TBallState& now) {
     // touches after, over the flights after that. When no way hits anything within those, the
     // one that reaches a block the soonest, looking further ahead. Between equals chance
     // decides, so that a ball going round without hitting anything soon goes another way.
-    const TBallState& touch = FFlight.Path.back();
+    const TBallMotion& touch = FFlight.Path.back();
     const double rates[2] = {BestRate(touch, -1, blocks, RateDepth, 0, 0),
                              BestRate(touch, 1, blocks, RateDepth, 0, 0)};
     int dir = NextRandom() % 2 ? -1 : 1;
@@ -270,16 +253,17 @@ void TLevelBot::PlanRelease() {
     TBall* ball = game.Balls[1].Get();
     if (!paddle || !ball)
         return;
-    const int lowest = 6, highest = game.SurfaceW() - paddle->Width - 206;
+    const int lowest = Field::PaddleLeftmost,
+              highest = Field::RightStop(game.SurfaceW(), paddle->Width);
     const std::vector<TGhostBlock> blocks = GhostBlocks();
     int bestX = int(paddle->X), bestHits = -1, bestFirst = 0;
     for (int k = -12; k <= 12; ++k) {
         const int px = std::clamp(int(paddle->X) + 15 * k, lowest, highest);
-        TBallState start;
+        TBallMotion start;
         start.X = double(ball->HoldOffset + px);
         start.Y = paddle->Y - ball->Height;
         // A ball hanging over a wall would turn at every tick: not a place to let it go.
-        if (start.X <= 2 || start.X >= game.SurfaceW() - ball->Width - 204)
+        if (start.X <= Field::LeftWall || start.X >= Field::RightWall(game.SurfaceW(), ball->Width))
             continue;
         start.DX = -ball->DX;
         start.DY = -game.SlowSpeed;
@@ -351,7 +335,8 @@ int TLevelBot::ChooseMove(int touch, int low, int high, int catchLow, int catchH
     TPlayer* paddle = game.Player.Get();
     if (!paddle)
         return 0;
-    const int lowest = 6, highest = game.SurfaceW() - paddle->Width - 206;
+    const int lowest = Field::PaddleLeftmost,
+              highest = Field::RightStop(game.SurfaceW(), paddle->Width);
     const int start = int(paddle->X), step = game.GameSpeed;
     auto next = [&](int x, int move) {
         if (move < 0)
@@ -480,7 +465,7 @@ void TLevelBot::Step() {
 
     // The phases: dismiss the game-over panel, bring in a new paddle, serve.
     if (game.GameOverShown) {
-        FGame.Key(SpaceKey);
+        FGame.Key(VK::Space);
     } else if (!game.PlayerReady) {
         bool panelLeaving = false;
         TSpriteEngine& engine = game.DXSpriteEngine;
@@ -489,9 +474,9 @@ void TLevelBot::Step() {
                 panelLeaving = true;
         // The panel brings the paddle itself once it has gone.
         if (!panelLeaving)
-            FGame.Key(SpaceKey);
+            FGame.Key(VK::Space);
     } else if (game.Playing && game.BlockCount > 0 && !game.BallInPlay) {
-        FGame.Key(SpaceKey);
+        FGame.Key(VK::Space);
         FFlight = {};
         // A fresh ball: a loop, if there was one, is broken.
         FDropBall = false;
@@ -510,7 +495,7 @@ void TLevelBot::Step() {
                 PlanRelease();
             ++FHeldTicks;
             if (int(paddle->X) == FReleaseAt || FHeldTicks > 120) {
-                FGame.Key(SpaceKey);
+                FGame.Key(VK::Space);
                 FReleaseAt = -1;
                 FHeldTicks = 0;
             } else {
@@ -519,7 +504,7 @@ void TLevelBot::Step() {
         } else if (ball) {
             FReleaseAt = -1;
             FHeldTicks = 0;
-            const TBallState now{ball->X, ball->Y, ball->DX, ball->DY};
+            const TBallMotion now = ball->Motion();
             if (FFlightTick + 1 < FFlight.Path.size() && FFlight.Path[FFlightTick + 1] == now)
                 ++FFlightTick;
             else
@@ -540,12 +525,21 @@ void TLevelBot::Step() {
                 move = ChooseMove(-1, centre - 10, centre + 10);
             }
         } else {
-            const int centre = (game.SurfaceW() - 200 - width) / 2;
+            const int centre = Field::PaddleStartX(game.SurfaceW(), width);
             move = ChooseMove(-1, centre - 20, centre + 20);
         }
     }
     Steer(move);
     RunTick();
+}
+
+std::vector<TBallMotion> TLevelBot::Foresee(int maxTicks) const {
+    TGameForm& game = FGame.Game();
+    TBall* ball = game.BallInPlay ? game.Balls[1].Get() : nullptr;
+    if (!ball)
+        return {};
+    std::vector<TGhostBlock> blocks = GhostBlocks();
+    return Forecast(ball->Motion(), blocks, maxTicks, false, true).Path;
 }
 
 void TLevelBot::RunTick() {
@@ -579,7 +573,7 @@ TLevelRun PlayLevel(int level, const std::string& map, const std::string& speed,
     TLevelBot bot(game);
     bot.DrawFrames = drawFrames;
     // The start logo goes; play starts when it has left and the blocks are laid out.
-    game.Key(SpaceKey);
+    game.Key(VK::Space);
     for (int i = 0; i < 5000 && !(form.Playing && form.BlockCount > 0); ++i)
         bot.RunTick();
     if (boxes() || form.BlockCount == 0)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "harness/HeadlessGame.h"
+#include "sprites/Ball.h"
 
 #include <cstdint>
 #include <string>
@@ -36,14 +37,12 @@ public:
     bool DrawFrames = false;
     // Runs one tick with the keys and states as they are.
     void RunTick();
+    // The flight of the ball in play as the bot foresees it from now, by the game's own rules of
+    // motion: the ball's place and steps now and at each tick after, up to the tick it reaches
+    // the paddle's height or leaves play, or maxTicks. Empty with no ball in play.
+    std::vector<TBallMotion> Foresee(int maxTicks) const;
 
 private:
-    // A ball as the bot follows it: position and steps per tick.
-    struct TBallState {
-        double X = 0, Y = 0;
-        int32_t DX = 0, DY = 0;
-        bool operator==(const TBallState&) const = default;
-    };
     // A block as the bot's forecast sees it.
     struct TGhostBlock {
         int Left, Top, Right, Bottom;
@@ -52,12 +51,12 @@ private:
     };
     // The forecast of a flight: where the ball is at each tick until it reaches the paddle.
     struct TFlight {
-        std::vector<TBallState> Path; // when kept: Path[0] is the start, Path[t] tick t
-        TBallState End;               // where the flight ends
-        int Ticks = 0;                // how long it lasts
-        bool ReachesPaddle = false;   // End is then the state at the touch
-        int Hits = 0;                 // block hits on the way
-        int FirstHit = -1;            // tick of the first one
+        std::vector<TBallMotion> Path; // when kept: Path[0] is the start, Path[t] tick t
+        TBallMotion End;               // where the flight ends
+        int Ticks = 0;                 // how long it lasts
+        bool ReachesPaddle = false;    // End is then the state at the touch
+        int Hits = 0;                  // block hits on the way
+        int FirstHit = -1;             // tick of the first one
     };
 
     THeadlessGame& FGame;
@@ -97,26 +96,26 @@ private:
     TField Field(const std::vector<TGhostBlock>& blocks) const;
     // Moves the forecast ball one tick as the game moves the real one, hitting the blocks;
     // false when the ball leaves play (lost, or the last block broken).
-    bool Advance(TBallState& ball, std::vector<TGhostBlock>& blocks, TField& field,
+    bool Advance(TBallMotion& ball, std::vector<TGhostBlock>& blocks, TField& field,
                  int& hits) const;
     // Follows the ball from a state until it reaches the paddle's height, is lost, or maxTicks
     // (or, with stopAtHit, it hits a block); keepPath keeps every tick's state.
-    TFlight Forecast(const TBallState& start, std::vector<TGhostBlock>& blocks, int maxTicks,
+    TFlight Forecast(const TBallMotion& start, std::vector<TGhostBlock>& blocks, int maxTicks,
                      bool stopAtHit, bool keepPath) const;
     // The paddle positions from which a touch sends the ball the way dir (-1 left, 1 right):
     // the paddle's edge zones turn the ball that way, its middle keeps the ball's way; dir 0:
     // wherever the ball is caught.
-    bool Window(const TBallState& touch, int dir, int& low, int& high) const;
+    bool Window(const TBallMotion& touch, int dir, int& low, int& high) const;
     // Ticks from a touch until the ball first hits a block when sent the way dir, and the best
     // way at each of the touches after, up to depth touches in all (NoHit when none does).
-    int TicksToHit(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
+    int TicksToHit(const TBallMotion& touch, int dir, const std::vector<TGhostBlock>& blocks,
                    int depth) const;
     // The best rate of block hits per tick over up to depth flights, the first sent the way dir
     // from the touch, counting the hits and ticks so far.
-    double BestRate(const TBallState& touch, int dir, const std::vector<TGhostBlock>& blocks,
+    double BestRate(const TBallMotion& touch, int dir, const std::vector<TGhostBlock>& blocks,
                     int depth, int hitsSoFar, int ticksSoFar) const;
     // Plans the current flight: the touch, the way to send the ball on, the paddle window.
-    void Plan(const TBallState& now);
+    void Plan(const TBallMotion& now);
     // Chooses the paddle position from which a held ball is best released.
     void PlanRelease();
     // Finds the bombs that can reach the paddle within the look ahead (FBombs).

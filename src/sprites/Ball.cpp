@@ -4,6 +4,7 @@
 
 #include "engine/Convert.h"
 #include "engine/Random.h"
+#include "game/Field.h"
 #include "game/Game.h"
 #include "sprites/Block.h"
 #include "sprites/Boss.h"
@@ -13,6 +14,52 @@ TBall::TBall(TSpriteEngine& engine) : TImageSprite(engine) {
     PixelTest = false;
     Image = &GameForm->DXImageList.Find("Ball1");
     Height = Image->FrameHeight();
+}
+
+void TBall::SetMotion(const TBallMotion& motion) {
+    X = motion.X;
+    Y = motion.Y;
+    DX = motion.DX;
+    DY = motion.DY;
+}
+
+void MoveBall(TBallMotion& ball) {
+    ball.Y += ball.DY;
+    ball.X += ball.DX;
+}
+
+bool BounceOffWalls(TBallMotion& ball, int width, int fieldWidth, int32_t fastSpeed) {
+    if (ball.X <= Field::LeftWall) {
+        ball.X = Field::LeftStop;
+        ball.DX = Negate32(ball.DX);
+    }
+    if (ball.X >= Field::RightWall(fieldWidth, width)) {
+        ball.X = Field::RightStop(fieldWidth, width);
+        ball.DX = Negate32(ball.DX);
+    }
+    if (ball.Y > 1)
+        return false;
+    ball.DY = fastSpeed;
+    ball.DX = ball.DX < 0 ? Negate32(fastSpeed) : fastSpeed;
+    return true;
+}
+
+void BounceOffBlock(TBallMotion& ball, int left, int right) {
+    if (ball.X <= left)
+        ball.DX = Negate32(ball.DX);
+    else if (ball.X < right)
+        ball.DY = Negate32(ball.DY);
+    else
+        ball.DX = Negate32(ball.DX);
+}
+
+bool BlockDrops(int32_t kind) {
+    return kind == 4 || kind == 7 || kind == 8;
+}
+
+void ClampDropX(TBallMotion& ball, int displayWidth) {
+    if (ball.X >= Field::DropRightmost(displayWidth))
+        ball.X = Field::DropRightmost(displayWidth);
 }
 
 void TGameForm::ServeBalls() {
@@ -34,27 +81,20 @@ void TBall::OnMove(int LagCount) {
     TImageSprite::OnMove(LagCount);
     TGameForm& game = *GameForm;
     if (game.BallMode == 1) {
-        Y += DY;
-        X += DX;
+        TBallMotion motion = Motion();
+        MoveBall(motion);
+        SetMotion(motion);
     } else if (TPlayer* player = game.Player.Get()) {
         X = double(HoldOffset + player->X);
         Y = player->Y - Height;
     }
     // A held ball whose paddle is gone keeps its place until there is a paddle again.
 
-    if (X <= 2) {
-        X = 4;
-        DX = Negate32(DX);
-    }
-    if (X >= game.SurfaceW() - Width - 204) {
-        X = game.SurfaceW() - Width - 206;
-        DX = Negate32(DX);
-    }
-    if (Y <= 1) {
-        DY = game.FastSpeed;
+    TBallMotion motion = Motion();
+    const bool top = BounceOffWalls(motion, Width, game.SurfaceW(), game.FastSpeed);
+    SetMotion(motion);
+    if (top)
         game.PlaySound(game.DXWaveList, "Tick");
-        DX = DX < 0 ? Negate32(game.FastSpeed) : game.FastSpeed;
-    }
     if (Y > game.SurfaceH()) {
         game.Score = int32_t(int64_t(game.Score) - 100);
         game.LifeEnergy = Wrap32(int64_t(game.LifeEnergy) - 20);
@@ -78,29 +118,19 @@ static void HitBlock(TBall& ball, TBlock& block) {
     if (block.Hits <= 0)
         game.BreakBlock(block);
 
-    const int left = block.Left(), right = block.Right();
-    if (ball.X <= left)
-        ball.DX = Negate32(ball.DX);
-    else if (ball.X < right)
-        ball.DY = Negate32(ball.DY);
-    else
-        ball.DX = Negate32(ball.DX);
+    TBallMotion motion = ball.Motion();
+    BounceOffBlock(motion, block.Left(), block.Right());
+    if (BlockDrops(block.Kind))
+        ClampDropX(motion, game.W());
+    ball.SetMotion(motion);
 
-    // The drop falls from where the ball is, kept clear of the right wall; the ball itself
-    // moves there too.
-    auto limitX = [&] {
-        if (ball.X >= game.W() - 280)
-            ball.X = game.W() - 280;
-    };
     auto pickup = [&](int kinds, void (TGameForm::*drop)()) {
         game.DropKind = RandomInt(kinds);
-        limitX();
         game.DropX = ball.X;
         game.DropY = ball.Y;
         (game.*drop)();
     };
     if (block.Kind == 4) {
-        limitX();
         game.BombX = ball.X;
         game.BombY = ball.Y;
         game.DropBomb();

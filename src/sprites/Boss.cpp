@@ -2,6 +2,7 @@
 #include "sprites/Boss.h"
 
 #include "engine/Random.h"
+#include "game/Field.h"
 #include "game/Game.h"
 #include "sprites/Laser.h"
 #include "sprites/Player.h"
@@ -36,7 +37,7 @@ void TBoss::OnMove(int LagCount) {
     if (TPlayer* paddle = game.Player.Get()) {
         const double p = paddle->X;
         const double pw = paddle->Width;
-        const double r = game.W() - Width - 204;
+        const double r = Field::RightWall(game.W(), Width);
         if (X >= r || p + pw <= X)
             X -= 2;
         if (X <= 10 || X <= p)

@@ -2,6 +2,7 @@
 #include "sprites/Player.h"
 
 #include "engine/Convert.h"
+#include "game/Field.h"
 #include "game/Game.h"
 #include "sprites/Bomb.h"
 #include "sprites/Laser.h"
@@ -11,7 +12,7 @@ void TGameForm::CreatePlayer() {
     Player = paddle;
     paddle->PixelTest = false;
     paddle->SetImage(DXImageList.Find("Player1"));
-    paddle->X = (W() - paddle->Width - 200) / 2;
+    paddle->X = Field::PaddleStartX(W(), paddle->Width);
     paddle->Y = H() - 80;
     paddle->SetZ(10);
     paddle->FrameCount = DXImageList.Find("Player1").PatternCount();
@@ -39,15 +40,15 @@ void TPlayer::OnMove(int LagCount) {
     int direction;
     if (game.DXInput.StateLeft()) {
         X -= game.GameSpeed;
-        if (X <= 6)
-            X = 6;
+        if (X <= Field::PaddleLeftmost)
+            X = Field::PaddleLeftmost;
         direction = 0;
     } else if (game.DXInput.StateRight()) {
         X += game.GameSpeed;
         if (const char* name = PaddlePicture(game.PaddleMode, 1))
             Width = game.DXImageList.Find(name).FrameWidth();
-        if (X >= game.SurfaceW() - Width - 206)
-            X = game.SurfaceW() - Width - 206;
+        if (X >= Field::RightStop(game.SurfaceW(), Width))
+            X = Field::RightStop(game.SurfaceW(), Width);
         direction = 1;
     } else {
         direction = 2;

@@ -2,6 +2,10 @@
 // start logo to the last block, within a budget of ticks.
 #include "harness/LevelBot.h"
 
+#include "engine/Random.h"
+#include "game/Field.h"
+#include "game/Game.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +107,51 @@ TEST(LevelBot, PlaysAsWithDrawnFrames) {
     EXPECT_EQ(drawn.BallX, quick.BallX);
     EXPECT_EQ(drawn.BallY, quick.BallY);
     EXPECT_TRUE(quick.Boxes.empty() && drawn.Boxes.empty());
+}
+
+// The bot foresees the ball by the game's own rules of motion, so its forecast must follow the
+// real ball tick for tick: off the right wall, into a bomb block at the right whose drop pulls
+// the ball away from the scoreboard, and down to the paddle. Were the bot to keep rules of its
+// own, a rule changed in the game would part the two here.
+TEST(LevelBot, ForeseesTheBallTickForTickAsTheGameMovesIt) {
+    RandSeed = 0;
+    TTempDir dir;
+    dir.WriteSettings("3\r\n5\r\n", "1\r\n1\r\n", "0\r\n");
+    dir.WriteMap(1, "1\r\n4444444444\r\n");
+    THeadlessGame run(dir.Path(), BuiltGameDir());
+    run.Start();
+    TGameForm& game = run.Game();
+    run.Key(VK::Space);
+    for (int i = 0; i < 400 && !(game.Playing && game.BlockCount > 0); ++i)
+        run.Tick();
+    for (int i = 0; i < 3 && !game.BallInPlay; ++i)
+        run.Key(VK::Space);
+    TBall* ball = game.Balls[1].Get();
+    ASSERT_NE(ball, nullptr);
+    // Up and to the right: the wall turns it at the second step, and it meets the last block of
+    // the row right of where drops may fall.
+    ball->SetMotion({570, 160, game.FastSpeed, -game.FastSpeed});
+
+    TLevelBot bot(run);
+    const std::vector<TBallMotion> path = bot.Foresee(400);
+    ASSERT_GT(path.size(), 20u);
+    EXPECT_EQ(path.front(), ball->Motion());
+    bool turnedAtTheWall = false;
+    for (size_t t = 1; t < path.size(); ++t) {
+        SCOPED_TRACE("tick " + std::to_string(t));
+        ASSERT_TRUE(run.Tick());
+        ASSERT_TRUE(game.BallInPlay);
+        const TBallMotion real = ball->Motion();
+        EXPECT_EQ(real.X, path[t].X);
+        EXPECT_EQ(real.Y, path[t].Y);
+        EXPECT_EQ(real.DX, path[t].DX);
+        EXPECT_EQ(real.DY, path[t].DY);
+        turnedAtTheWall |= real.X == Field::RightStop(game.SurfaceW(), ball->Width);
+    }
+    // The flight went through what it was meant to: the wall, the bomb block and its drop.
+    EXPECT_TRUE(turnedAtTheWall);
+    EXPECT_EQ(game.BrokenCount, 1);
+    EXPECT_EQ(game.BombX, Field::DropRightmost(game.W()));
 }
 
 } // namespace
