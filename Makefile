@@ -5,7 +5,7 @@ TESTBUILD := build/asan
 
 PREFIX ?= /usr/local
 
-.PHONY: all play test bench install deps configure clean format
+.PHONY: all play test bench fuzz install deps configure clean format
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -29,6 +29,18 @@ test:
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 	cd $(TESTBUILD) && ctest --output-on-failure -L e2e
+
+# Fuzzing: the readers of maps, settings and bitmaps under libFuzzer, built with clang in
+# build/fuzz, each run for FUZZ_SECONDS on FUZZ_JOBS processes (fuzz/README.md). make test only
+# replays the checked-in corpus through them.
+FUZZBUILD ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
+fuzz:
+	@./scripts/install-deps.sh test
+	@test -f $(FUZZBUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g" -DBOUNCERO_SANITIZE=ON -DBOUNCERO_FUZZ=ON -DBOUNCERO_TESTS=OFF -DBOUNCERO_BENCH=OFF
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_map fuzz_settings fuzz_bitmap
+	./scripts/run-fuzz.sh $(FUZZBUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 bench: configure
 	@./scripts/install-deps.sh bench
