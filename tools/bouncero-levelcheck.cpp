@@ -117,28 +117,24 @@ TMapReport CheckMap(const std::vector<uint8_t>& bytes, const std::string& name,
     }
 
     // The layout as the game places it, up to where it stops.
-    std::optional<double> serveY;
-    size_t next = 0;
-    for (int r = 1; r <= map.Rows && r <= map.RowsCompleted + 1 && r <= MaxMapRows; ++r) {
-        for (; next < map.Cells.size() && map.Cells[next].Row == r; ++next) {
-            const TMapCell& cell = map.Cells[next];
-            const TBlockSize& size = sizes[size_t(cell.Kind)];
-            const int y = DisplayHeight / 8 + (size.Height + 2) * r;
-            if (y + size.Height > LowestBlockBottom)
-                report.Errors.push_back("refused: the block in row " + IntToStr(r) + ", column " +
-                                        IntToStr(cell.Column + 1) +
-                                        " reaches down to y = " + IntToStr(y + size.Height) +
-                                        ", below " + IntToStr(LowestBlockBottom));
-            serveY = y + 30;
-        }
-        if (r <= map.RowsCompleted && serveY)
-            *serveY += 20;
-    }
-    if (serveY) {
-        report.Lines.push_back("balls served at y = " + IntToStr(int64_t(*serveY)));
-        if (*serveY > LowestServeY)
+    double serveY = 0;
+    bool placed = false;
+    LayOutMap(map, serveY, [&](const TMapCell& cell) {
+        const TBlockSize& size = sizes[size_t(cell.Kind)];
+        const int y = BlockTop(cell.Row, size.Height, DisplayHeight);
+        if (y + size.Height > LowestBlockBottom)
+            report.Errors.push_back("refused: the block in row " + IntToStr(cell.Row) +
+                                    ", column " + IntToStr(cell.Column + 1) +
+                                    " reaches down to y = " + IntToStr(y + size.Height) +
+                                    ", below " + IntToStr(LowestBlockBottom));
+        placed = true;
+        return double(y);
+    });
+    if (placed) {
+        report.Lines.push_back("balls served at y = " + IntToStr(int64_t(serveY)));
+        if (serveY > LowestServeY)
             report.Errors.push_back(
-                "refused: balls are served at y = " + IntToStr(int64_t(*serveY)) + ", below " +
+                "refused: balls are served at y = " + IntToStr(int64_t(serveY)) + ", below " +
                 IntToStr(LowestServeY) + " (empty rows at the end push the serve down)");
     } else if (!map.Error) {
         report.Errors.push_back("refused: the map holds no block, so the level can never be "

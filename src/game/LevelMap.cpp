@@ -49,3 +49,22 @@ TLevelMap ReadLevelMap(const std::vector<uint8_t>& bytes, const std::string& fil
     }
     return map;
 }
+
+int BlockLeft(int column, int width) {
+    return column * (width + 1) + 8;
+}
+
+int BlockTop(int row, int height, int displayHeight) {
+    return displayHeight / 8 + (height + 2) * row;
+}
+
+void LayOutMap(const TLevelMap& map, double& serveY,
+               const std::function<double(const TMapCell& cell)>& place) {
+    size_t next = 0;
+    for (int r = 1; r <= map.Rows && r <= map.RowsCompleted + 1; ++r) {
+        for (; next < map.Cells.size() && map.Cells[next].Row == r; ++next)
+            serveY = place(map.Cells[next]) + 30;
+        if (r <= map.RowsCompleted)
+            serveY += 20;
+    }
+}

@@ -20,25 +20,19 @@ void TGameForm::LoadLevel() {
     std::vector<uint8_t> bytes = Platform.Files().ReadFile(ExeDir + "System/Maps/" + name);
     TLevelMap map = ReadLevelMap(bytes, name);
 
-    size_t next = 0;
-    for (int r = 1; r <= map.Rows && r <= map.RowsCompleted + 1; ++r) {
-        for (; next < map.Cells.size() && map.Cells[next].Row == r; ++next) {
-            const TMapCell& cell = map.Cells[next];
-            BlockCount += 1;
-            auto* block = new TBlock(DXSpriteEngine);
-            Blocks[size_t(BlockCount)] = block;
-            block->SetImage(DXImageList.Find("Block" + IntToStr(cell.Kind)));
-            block->Kind = cell.Kind;
-            block->Hits = BlockHits(cell.Kind);
-            block->X = cell.Column * (block->Width + 1) + 8;
-            block->Y = (H() / 8) + (block->Height + 2) * r;
-            block->SetZ(10);
-            block->SetStill(); // blocks never move
-            ServeY = block->Y + 30;
-        }
-        if (r <= map.RowsCompleted)
-            ServeY += 20;
-    }
+    LayOutMap(map, ServeY, [&](const TMapCell& cell) {
+        BlockCount += 1;
+        auto* block = new TBlock(DXSpriteEngine);
+        Blocks[size_t(BlockCount)] = block;
+        block->SetImage(DXImageList.Find("Block" + IntToStr(cell.Kind)));
+        block->Kind = cell.Kind;
+        block->Hits = BlockHits(cell.Kind);
+        block->X = BlockLeft(cell.Column, block->Width);
+        block->Y = BlockTop(cell.Row, block->Height, H());
+        block->SetZ(10);
+        block->SetStill(); // blocks never move
+        return block->Y;
+    });
     if (map.Error)
         throw EConvertError(*map.Error);
 

@@ -1,9 +1,12 @@
 // The level checker run as players run it: maps written into a temporary folder, the program's
 // report and exit status read back.
+#include "game/Game.h"
 #include "harness/HeadlessGame.h"
+#include "sprites/Block.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +157,62 @@ TEST_F(LevelCheck, LimitsThemselvesPass) {
     EXPECT_EQ(run.Status, 0) << run.Output;
     EXPECT_NE(run.Output.find("10 rows, 100 blocks"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("balls served at y = 427"), std::string::npos) << run.Output;
+}
+
+// The checker lays a map out with the game's own layout: the serve height it reports is the one
+// the game sets when it lays out the same map, and a block it finds too low reaches down as far
+// as the game's block does. Were the checker to keep a layout of its own, a change to the game's
+// would part the two here.
+TEST_F(LevelCheck, LayoutIsTheGames) {
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {"one row", {"1........."}},
+        {"empty rows after the block", BlockInRow(3, 4)},
+        {"empty rows before the block", BlockInRow(9)},
+        {"a block too low", BlockInRow(15)},
+        {"every kind, the last row partly filled", {"123456789.", "..........", ".9.......5"}},
+        {"stopped by a bad cell", {"1111111111", "11x1111111"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string map = Map(c.Rows);
+        Dir.Write("Level1.txt", map);
+        const TRun run = RunChecker({Path("Level1.txt")});
+
+        TTempDir folder;
+        folder.WriteSettings("3\r\n5\r\n", "1\r\n1\r\n", "0\r\n");
+        folder.WriteMap(1, map);
+        THeadlessGame game(folder.Path(), BuiltGameDir());
+        game.Start();
+        game.Program->App.Guard([&] { game.Game().LoadLevel(); });
+        const TGameForm& form = game.Game();
+        ASSERT_GT(form.BlockCount, 0);
+        EXPECT_NE(
+            run.Output.find("balls served at y = " + std::to_string(int64_t(form.ServeY)) + "\n"),
+            std::string::npos)
+            << run.Output;
+        int lowest = 0;
+        for (int i = 1; i <= form.BlockCount; ++i)
+            lowest = std::max(lowest, form.BlockAt(i)->Bottom());
+        const bool refused = run.Output.find("reaches down to y = " + std::to_string(lowest) +
+                                             ",") != std::string::npos;
+        EXPECT_EQ(refused, lowest > 400) << run.Output;
+    }
+}
+
+// A map holds at most 20 rows: 20 are read, 21 refused.
+TEST_F(LevelCheck, TwentyRowsAreReadAndTwentyOneAreNot) {
+    for (int rows : {20, 21}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        Dir.Write("Level1.txt", Map(BlockInRow(rows)));
+        const TRun run = RunChecker({Path("Level1.txt")});
+        EXPECT_EQ(run.Output.find("Too many rows") == std::string::npos, rows == 20) << run.Output;
+        EXPECT_EQ(run.Output.find(std::to_string(rows) + " rows, 1 block") != std::string::npos,
+                  rows == 20)
+            << run.Output;
+    }
 }
 
 TEST_F(LevelCheck, MissingFileGivesTheGamesError) {
