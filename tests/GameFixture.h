@@ -39,15 +39,15 @@ protected:
     // From the start logo to "ready to serve": Space, ticks until the logo has gone, then the
     // Space that only sets LogoLeaving again, so the next Space serves.
     void ToReadyToServe() {
-        Key(32);
+        Key(VK::Space);
         for (int i = 0; i < 400 && !G().Playing; ++i)
             Tick();
         ASSERT_TRUE(G().Playing);
-        Key(32);
+        Key(VK::Space);
     }
     // Serves and returns the ball.
     TBall& Serve() {
-        Key(32);
+        Key(VK::Space);
         TBall* ball = G().Balls[1].Get();
         EXPECT_NE(ball, nullptr);
         return *ball;

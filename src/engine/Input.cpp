@@ -6,12 +6,13 @@
 const std::array<std::array<int, 3>, InputStateCount>& TDXInput::KeyBindings() {
     static const std::array<std::array<int, 3>, InputStateCount> Bindings = [] {
         std::array<std::array<int, 3>, InputStateCount> b{};
-        b[isUp] = {0x4B, VK::Up, VK::Numpad8};
-        b[isDown] = {0x4A, VK::Down, VK::Numpad2};
-        b[isLeft] = {0x48, VK::Left, VK::Numpad4};
-        b[isRight] = {0x4C, VK::Right, VK::Numpad6};
-        b[isButton1] = {0x5A, VK::Space, 0};
-        b[isButton2] = {0x58, VK::Return, 0};
+        // A letter key's virtual-key code is its capital letter.
+        b[isUp] = {'K', VK::Up, VK::Numpad8};
+        b[isDown] = {'J', VK::Down, VK::Numpad2};
+        b[isLeft] = {'H', VK::Left, VK::Numpad4};
+        b[isRight] = {'L', VK::Right, VK::Numpad6};
+        b[isButton1] = {'Z', VK::Space, 0};
+        b[isButton2] = {'X', VK::Return, 0};
         b[isButton3] = {VK::Shift, 0, 0};
         b[isButton1 + 8] = {VK::F2, 0, 0};
         b[isButton1 + 29] = {VK::Tab, 0, 0};

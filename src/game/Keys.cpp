@@ -11,9 +11,9 @@
 
 void TGameForm::FormKeyDown(int Key, bool Shift) {
     (void)Shift;
-    if (Key == 27) {
+    if (Key == VK::Escape) {
         Application->Terminate();
-    } else if (Key == 32) {
+    } else if (Key == VK::Space) {
         if (PaddleMode == 3 && BallMode == 2) {
             BallMode = 1;
             if (BallInPlay) {
@@ -35,21 +35,21 @@ void TGameForm::FormKeyDown(int Key, bool Shift) {
             ServeBalls();
             BallInPlay = true;
         }
-    } else if (Key == 112) {
+    } else if (Key == VK::F1) {
         if (HelpShown) {
             HelpShown = false;
         } else {
             HelpShown = true;
             ShowHelp();
         }
-    } else if (Key == 113) {
+    } else if (Key == VK::F2) {
         if (ControlForm) {
             ControlForm->LoadFields();
             ControlForm->Execute();
         }
-    } else if (Key == 114) {
+    } else if (Key == VK::F3) {
         SoundOn = !SoundOn;
-    } else if (Key == 18) {
+    } else if (Key == VK::Menu) {
         DXTimer.SetEnabled(!DXTimer.Enabled(), Platform.Milliseconds());
     }
 }

@@ -9,6 +9,12 @@ std::string LevelFileName(int32_t level) {
     return "Level" + IntToStr(level) + ".txt";
 }
 
+// The error of a map over one of its limits.
+static std::string TooMany(const char* what, const std::string& fileName, int limit) {
+    return std::string("Too many ") + what + " in level map " + fileName + " (at most " +
+           IntToStr(limit) + ")";
+}
+
 TLevelMap ReadLevelMap(const std::vector<uint8_t>& bytes, const std::string& fileName) {
     TLevelMap map;
     TTextReader reader(bytes);
@@ -20,7 +26,7 @@ TLevelMap ReadLevelMap(const std::vector<uint8_t>& bytes, const std::string& fil
     }
     map.Rows = *rows;
     if (map.Rows > MaxMapRows) {
-        map.Error = "Too many rows in level map " + fileName + " (at most 20)";
+        map.Error = TooMany("rows", fileName, MaxMapRows);
         return map;
     }
     std::vector<std::string> lines;
@@ -40,7 +46,7 @@ TLevelMap ReadLevelMap(const std::vector<uint8_t>& bytes, const std::string& fil
             if (*kind <= 0)
                 continue;
             if (int(map.Cells.size()) >= MaxMapBlocks) {
-                map.Error = "Too many blocks in level map " + fileName + " (at most 100)";
+                map.Error = TooMany("blocks", fileName, MaxMapBlocks);
                 return map;
             }
             map.Cells.push_back({r, c, *kind});

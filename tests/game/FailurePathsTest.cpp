@@ -24,7 +24,7 @@ protected:
 TEST_F(FailurePathsTest, BadMapGivesOneErrorBoxAndPlayGoesOnWithTheBlocksPlaced) {
     Dir.WriteMap(1, "2\r\n1111111111\r\n11x1111111\r\n");
     Make();
-    Key(32);
+    Key(VK::Space);
     std::vector<std::string> boxes = TicksWithBoxes(400);
     EXPECT_EQ(boxes, std::vector<std::string>{"'x' is not a valid integer value."});
     EXPECT_TRUE(Alive<TLogo>().empty()); // the logo that marked itself dead never moved again
@@ -35,10 +35,10 @@ TEST_F(FailurePathsTest, BadMapGivesOneErrorBoxAndPlayGoesOnWithTheBlocksPlaced)
     const int flips = Run->Platform.Presented;
     Tick();
     EXPECT_EQ(Run->Platform.Presented, flips + 1);
-    Key(32);
-    Key(32);
+    Key(VK::Space);
+    Key(VK::Space);
     EXPECT_TRUE(G().BallInPlay);
-    Key(27);
+    Key(VK::Escape);
     EXPECT_TRUE(Run->ShutDown());
 }
 
@@ -48,7 +48,7 @@ TEST_F(FailurePathsTest, BadMapAfterAGameOverStillStartsTheNextGame) {
     Dir.WriteMap(1, "1\r\n11 \r\n");
     G().Lives = 1;
     G().BallLost();
-    Key(32);
+    Key(VK::Space);
     std::vector<std::string> boxes = TicksWithBoxes(400);
     EXPECT_EQ(boxes, std::vector<std::string>{"' ' is not a valid integer value."});
     EXPECT_TRUE(Alive<TGameOver>().empty());
@@ -64,7 +64,7 @@ TEST_F(FailurePathsTest, PanelExitKeepsALayoutThatStandsInsteadOfLayingOutAgain)
     // A layout stands already (as after the options dialog while the logo is up).
     G().LoadLevel();
     ASSERT_EQ(G().BlockCount, 10);
-    Key(32);
+    Key(VK::Space);
     for (int i = 0; i < 400 && !G().Playing; ++i)
         Tick();
     EXPECT_EQ(G().BlockCount, 10);
@@ -80,7 +80,7 @@ TEST_F(FailurePathsTest, TwoGameOverPanelsGiveOneLayout) {
     G().ShowGameOver();
     G().ShowGameOver();
     Tick(5);
-    Key(32); // both panels rise
+    Key(VK::Space); // both panels rise
     for (int i = 0; i < 400 && !Alive<TGameOver>().empty(); ++i)
         Tick();
     EXPECT_EQ(G().BlockCount, 10);

@@ -61,25 +61,25 @@ TEST_F(FlowTest, FromTheStartLogoToABallInPlay) {
     EXPECT_EQ(Phase(), (TPhase{false, false, true, false, false})); // start logo
     EXPECT_TRUE(G().Player);
     EXPECT_EQ(G().BlockCount, 0);
-    Key(32);
+    Key(VK::Space);
     EXPECT_EQ(Phase(), (TPhase{true, false, true, false, false})); // logo leaving
     for (int i = 0; i < 400 && !G().Playing; ++i)
         Tick();
     EXPECT_EQ(Phase(), (TPhase{false, false, true, true, false})); // ready to serve
     EXPECT_EQ(G().BlockCount, 10);
     EXPECT_TRUE(Alive<TLogo>().empty());
-    Key(32); // the first Space after the logo has gone only sets LogoLeaving again
+    Key(VK::Space); // the first Space after the logo has gone only sets LogoLeaving again
     EXPECT_EQ(Phase(), (TPhase{true, false, true, true, false}));
-    Key(32);
+    Key(VK::Space);
     EXPECT_EQ(Phase(), (TPhase{true, false, true, true, true})); // ball in play
-    Key(32);                                                     // nothing more
+    Key(VK::Space);                                              // nothing more
     EXPECT_EQ(All<TBall>().size(), 1u);
 }
 
 TEST_F(FlowTest, SecondSpaceWhileTheLogoRisesServesAtOnce) {
     Make();
-    Key(32);
-    Key(32);
+    Key(VK::Space);
+    Key(VK::Space);
     EXPECT_TRUE(G().BallInPlay);
     EXPECT_EQ(G().BlockCount, 0); // the blocks come when the logo has gone
     for (int i = 0; i < 400 && !G().Playing; ++i)
@@ -92,7 +92,7 @@ TEST_F(FlowTest, LogoTakesItsTimeToLeave) {
     Make();
     TSpriteRef<TLogo> logo(All<TLogo>()[0]);
     const int h = logo.Get()->Height;
-    Key(32);
+    Key(VK::Space);
     int ticks = 0;
     while (logo && ticks < 1000) {
         Run->Tick();
@@ -119,7 +119,7 @@ TEST_F(FlowTest, LifeLostAtLowEnergyThenSpaceBringsANewPaddle) {
     EXPECT_EQ(G().Ships(5)->Image->Name, "Empty_Ship");
     Tick();
     EXPECT_TRUE(Alive<TPlayer>().empty());
-    Key(32);
+    Key(VK::Space);
     EXPECT_EQ(Phase(), (TPhase{true, false, true, true, false}));
     EXPECT_EQ(Alive<TPlayer>().size(), 1u);
 }
@@ -149,7 +149,7 @@ TEST_F(FlowTest, LastLifeEndsTheGameAndTheNextGameRestartsTheSameLevel) {
     for (int i = 0; i < 200; ++i)
         Tick(); // the panel comes down and rests
     EXPECT_EQ(Alive<TGameOver>()[0]->Y, 0);
-    Key(32);
+    Key(VK::Space);
     EXPECT_EQ(Phase(), (TPhase{true, false, false, false, false})); // game over leaving
     EXPECT_EQ(EmptyShips(), 5);
     for (int i = 0; i < 400 && !G().Playing; ++i)
@@ -169,8 +169,8 @@ TEST_F(FlowTest, LastLifeEndsTheGameAndTheNextGameRestartsTheSameLevel) {
 TEST_F(FlowTest, SpaceWhileTheGameOverPanelRisesMakesTheOnlyPaddle) {
     LastShipInPlay();
     LoseBall();
-    Key(32); // the panel starts rising
-    Key(32); // a paddle at once
+    Key(VK::Space); // the panel starts rising
+    Key(VK::Space); // a paddle at once
     EXPECT_EQ(Alive<TPlayer>().size(), 1u);
     TPlayer* first = G().Player.Get();
     for (int i = 0; i < 400 && !Alive<TGameOver>().empty(); ++i)
@@ -193,7 +193,7 @@ TEST_F(FlowTest, BombOnThePaddleCostsALifeAndTheBall) {
     EXPECT_EQ(G().Lives, 4);
     EXPECT_FALSE(G().BallInPlay);
     EXPECT_EQ(Phase(), (TPhase{true, false, false, false, false}));
-    Key(32);
+    Key(VK::Space);
     Tick();
     // The bar shows the negative energy at its full length in red.
     EXPECT_EQ(Pixel(782 - 153, 455), From565(To565(RGB(255, 0, 0))));
@@ -211,47 +211,47 @@ TEST_F(FlowTest, RemovedPaddleAndBlocksLeaveTheCollisionsAtOnce) {
 
 TEST_F(FlowTest, HelpPanelComesDownGoesBackAndTwoCanRestTogether) {
     Make();
-    Key(112);
+    Key(VK::F1);
     ASSERT_EQ(All<THelp>().size(), 1u);
     THelp* first = All<THelp>()[0];
     EXPECT_EQ(first->Y, -first->Height);
     EXPECT_EQ(first->Z(), 30);
     Tick(3);
-    Key(112); // back up before it has come down
+    Key(VK::F1); // back up before it has come down
     Tick();
     EXPECT_LT(first->Y, -first->Height + 12);
-    Key(112); // a second panel while the first is still rising: both come down
+    Key(VK::F1); // a second panel while the first is still rising: both come down
     EXPECT_EQ(All<THelp>().size(), 2u);
     Tick(300);
     ASSERT_EQ(All<THelp>().size(), 2u);
     EXPECT_EQ(All<THelp>()[0]->Y, 0);
     EXPECT_EQ(All<THelp>()[1]->Y, 0);
-    Key(112);
+    Key(VK::F1);
     Tick(300);
     EXPECT_TRUE(All<THelp>().empty());
 }
 
 TEST_F(FlowTest, F3SwitchesSoundAndAltPauses) {
     Make();
-    Key(114);
+    Key(VK::F3);
     EXPECT_FALSE(G().SoundOn);
-    Key(114);
+    Key(VK::F3);
     EXPECT_TRUE(G().SoundOn);
-    Key(18);
+    Key(VK::Menu);
     EXPECT_FALSE(G().DXTimer.Enabled());
-    Key(32); // keys still act while paused
+    Key(VK::Space); // keys still act while paused
     EXPECT_TRUE(G().LogoLeaving);
-    Key(18);
+    Key(VK::Menu);
     EXPECT_TRUE(G().DXTimer.Enabled());
 }
 
 TEST_F(FlowTest, EscShutsDownAndNothingRunsAfter) {
     Make();
-    Key(27);
+    Key(VK::Escape);
     EXPECT_TRUE(Run->ShutDown());
     EXPECT_FALSE(G().DXTimer.Enabled());
     EXPECT_FALSE(Run->Tick());
-    Key(32);
+    Key(VK::Space);
     EXPECT_FALSE(G().LogoLeaving);
 }
 

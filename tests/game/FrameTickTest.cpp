@@ -66,7 +66,7 @@ TEST_F(GameFixture, WithoutPlayNoBarsButSpritesMoveAndTheFrameFlips) {
     G().GunType = 3;
     G().GunEnergy = 0; // would draw a full red bar and take the gun while playing
     const int flips = Run->Platform.Presented;
-    Key(32); // the logo starts rising: it moves while Playing is false
+    Key(VK::Space); // the logo starts rising: it moves while Playing is false
     TImageSprite* logo = All<TImageSprite>()[0];
     for (TImageSprite* s : All<TImageSprite>())
         if (std::string(s->ClassName()) == "TLogo")
@@ -134,22 +134,22 @@ TEST_F(GameFixture, ErrorInAKeyEventShowsABoxAndTheGameGoesOn) {
     Boxes();
     auto saved = Run->Program->App.OnKeyDown;
     Run->Program->App.OnKeyDown = [](int, bool) { throw ERuntimeError("Image 'X' not found"); };
-    Key(32);
+    Key(VK::Space);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Image 'X' not found."});
     Run->Program->App.OnKeyDown = saved;
-    Key(32);
+    Key(VK::Space);
     EXPECT_TRUE(G().LogoLeaving);
 }
 
 TEST_F(GameFixture, PauseSurvivesLosingAndRegainingFocus) {
     Make();
-    Key(18); // Alt: pause
+    Key(VK::Menu); // Alt: pause
     EXPECT_FALSE(Run->Tick());
     Run->SetActive(false);
     EXPECT_FALSE(Run->Tick());
     Run->SetActive(true);
     EXPECT_FALSE(Run->Tick()); // still paused
-    Key(18);
+    Key(VK::Menu);
     EXPECT_TRUE(Run->Tick());
 }
 

@@ -24,7 +24,7 @@ TEST_F(HostileFiles, APipeInPlaceOfTheSpeedFileStopsTheStartWithABox) {
     Replace("System/BallSpeed/Speed.txt", Pipe);
     EXPECT_TRUE(FinishesWithoutWaiting(Real("System/BallSpeed/Speed.txt"), [&] { Make(); }));
     EXPECT_EQ(Boxes(), std::vector<std::string>{"File access denied."});
-    Key(27);
+    Key(VK::Escape);
     EXPECT_TRUE(Run->ShutDown());
 }
 

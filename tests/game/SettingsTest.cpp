@@ -89,11 +89,11 @@ TEST_F(GameFixture, StartedFromAnotherFolderStopsAtTheFirstPicture) {
     EXPECT_EQ(G().MaxResult, 0);
     // The program stays up: keys and ticks work on empty pictures, and Esc quits.
     for (int i = 0; i < 5; ++i) {
-        Key(32);
+        Key(VK::Space);
         Tick(50);
     }
     EXPECT_TRUE(Boxes().empty());
-    Key(27);
+    Key(VK::Escape);
     EXPECT_TRUE(Run->ShutDown());
 }
 

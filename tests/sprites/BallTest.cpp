@@ -167,7 +167,7 @@ TEST_F(BallTest, PaddleEdgeZonesAndTheStickyHold) {
     Tick();
     EXPECT_DOUBLE_EQ(ball.X - paddle->X, offset); // it rides along
     EXPECT_DOUBLE_EQ(ball.Y, paddle->Y - ball.Height);
-    Key(32); // Space releases it upward at the slow speed, turned sideways
+    Key(VK::Space); // Space releases it upward at the slow speed, turned sideways
     EXPECT_EQ(G().BallMode, 1);
     EXPECT_EQ(ball.DY, -1);
 }

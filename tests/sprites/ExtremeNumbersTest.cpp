@@ -68,7 +68,7 @@ TEST_F(ExtremeNumbers, EverySignChangeOfTheBallsStepsWraps) {
              Tick();
              G().BallInPlay = false;
              RandSeed = SeedForLeftServe();
-             Key(32);
+             Key(VK::Space);
          },
          Min, Min},
         {"left wall",
@@ -125,7 +125,7 @@ TEST_F(ExtremeNumbers, EverySignChangeOfTheBallsStepsWraps) {
          [this](TBall&) {
              G().PaddleMode = 3;
              G().BallMode = 2;
-             Key(32);
+             Key(VK::Space);
          },
          Min, Min},
         {"cherry caught",

@@ -445,16 +445,16 @@ TEST_F(ReplayGame, AgreesWithTheGameDrivenDirectly) {
     THeadlessGame game(Dir.Path(), BuiltGameDir());
     THeadlessDump dump(game, Dir.Path());
     game.Start();
-    game.Key(32);
+    game.Key(VK::Space);
     game.Ticks(150, 16);
-    game.Key(32);
+    game.Key(VK::Space);
     game.Press(isRight);
     game.Ticks(40, 16);
     game.Release(isRight);
     game.Press(isLeft);
     game.Press(isButton3);
     game.Ticks(60, 17);
-    game.Key(114);
+    game.Key(VK::F3);
     game.Ticks(30, 16);
 
     TJsonValue direct = Json(dump.State());
