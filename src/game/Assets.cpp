@@ -119,19 +119,7 @@ void TGameForm::LoadGameData() {
     for (int i = 1; i <= 100; ++i)
         Blocks[size_t(i)].Clear();
     Player.Clear();
-    BallInPlay = PlayerReady = BossAlive = Playing = GameOverShown = LogoLeaving = HelpShown =
-        false;
-    SoundOn = true;
-    Score = DropKind = BrokenCount = BlockCount = 0;
-    GameSpeed = 15;
-    PaddleMode = 1;
-    GunEnergy = LifeEnergy = 1000;
-    Lives = 5;
-    GunType = 4;
-    ServeY = 0;
-    BallMode = 1;
-    BallCount = 1;
-    BombX = BombY = DropX = DropY = 0;
+    static_cast<TPlayState&>(*this) = TPlayState();
     LoadPictures();
     BuildPlayfield();
 }

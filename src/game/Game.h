@@ -22,7 +22,39 @@ class TBlock;
 class TPlayer;
 class TPicNo;
 
-class TGameForm {
+// The fields of play that every game starts from. Their values here are the start values:
+// LoadGameData puts them all back to these (the settings and the best score are read from files).
+struct TPlayState {
+    // A new game's ships, and the gun and life energy of a full bar.
+    static constexpr int32_t FullLives = 5;
+    static constexpr int32_t FullEnergy = 1000;
+
+    bool BallInPlay = false;
+    bool PlayerReady = false;
+    bool BossAlive = false;
+    bool SoundOn = true;
+    bool Playing = false;
+    bool GameOverShown = false;
+    bool LogoLeaving = false;
+    bool HelpShown = false;
+    int32_t Score = 0;
+    int32_t DropKind = 0;
+    int32_t BrokenCount = 0;
+    int32_t BlockCount = 0;
+    int32_t GameSpeed = 15;
+    int32_t PaddleMode = 1;
+    int32_t GunEnergy = FullEnergy;
+    int32_t LifeEnergy = FullEnergy;
+    int32_t Lives = FullLives;
+    int16_t GunType = 4;
+    double ServeY = 0;
+    int32_t BallMode = 1;
+    int32_t BallCount = 1;
+    double BombX = 0, BombY = 0;
+    double DropX = 0, DropY = 0;
+};
+
+class TGameForm : public TPlayState {
 public:
     explicit TGameForm(TPlatform& platform);
     ~TGameForm();
@@ -45,36 +77,14 @@ public:
     TDXImageList DXLogoImage{"DXLogoImage"};
     TDXImageList DXBossImageList{"DXBossImageList"};
 
-    // The game state.
+    // The game state besides the fields of play (TPlayState): the sprites, the settings and
+    // the best score.
     std::array<TSpriteRef<TBall>, 2> Balls;           // slots 1 .. BallCount
     std::array<TSpriteRef<TImageSprite>, 106> Blocks; // 1..100 blocks, 101..105 ship icons
     TSpriteRef<TPlayer> Player;
-    bool BallInPlay = false;
-    bool PlayerReady = false;
-    bool BossAlive = false;
-    bool SoundOn = true;
-    bool Playing = false;
-    bool GameOverShown = false;
-    bool LogoLeaving = false;
-    bool HelpShown = false;
     int32_t SlowSpeed = 0;
     int32_t FastSpeed = 0;
     int32_t MaxResult = 0;
-    int32_t Score = 0;
-    int32_t DropKind = 0;
-    int32_t BrokenCount = 0;
-    int32_t BlockCount = 0;
-    int32_t GameSpeed = 15;
-    int32_t PaddleMode = 1;
-    int32_t GunEnergy = 1000;
-    int32_t LifeEnergy = 1000;
-    int32_t Lives = 5;
-    int16_t GunType = 4;
-    double ServeY = 0;
-    int32_t BallMode = 1;
-    int32_t BallCount = 1;
-    double BombX = 0, BombY = 0;
-    double DropX = 0, DropY = 0;
     int32_t Level = 0;
     int32_t StartLevel = 0;
     int32_t EndLevel = 0;
@@ -91,6 +101,8 @@ public:
     void FormKeyDown(int Key, bool Shift);
     void BallLost();
     void PlayerHit();
+    // The end of a game, when the last life is lost or the options dialog's OK restarts it: the
+    // layout goes, the game-over panel comes down and the ships are full again for the next.
     void GameOverSteps();
     // The frame tick (FrameTick.cpp).
     void DXTimerTimer(int LagCount);

@@ -96,5 +96,5 @@ void TGameForm::GameOverSteps() {
     BrokenCount = 0;
     GameOverShown = true;
     ShowGameOver();
-    Lives = 5;
+    Lives = FullLives;
 }

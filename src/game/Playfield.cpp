@@ -136,6 +136,6 @@ void TGameForm::ResetShips() {
     for (int i = 1; i <= 5; ++i)
         if (TPicNo* ship = Ships(i))
             Cell(*ship, DXBorderImage.Find("Ship001"), W() - 202 + 28 * i, 318);
-    LifeEnergy = 1000;
-    GunEnergy = 1000;
+    LifeEnergy = FullEnergy;
+    GunEnergy = FullEnergy;
 }

@@ -92,11 +92,7 @@ void TControlForm::FormActivate() {
     // Centred on the screen, then 100 pixels to the left: the same place at every opening.
     Left = (FGame.DXDraw.Width - ClientWidth) / 2 - 100;
     Top = (FGame.DXDraw.Height - ClientHeight) / 2;
-    SlowSpeed.SetText(IntToStr(FGame.SlowSpeed));
-    FastSpeed.SetText(IntToStr(FGame.FastSpeed));
-    GameSpeed.SetText(IntToStr(FGame.GameSpeed));
-    StartLevel.SetText(IntToStr(FGame.StartLevel));
-    EndLevel.SetText(IntToStr(FGame.EndLevel));
+    LoadFields();
     FPressed = FHover = 0;
     FDragEdit = nullptr;
     SetFocus(0, true);
@@ -132,13 +128,9 @@ void TControlForm::OKButtonClick() {
         FGame.StartLevel = start;
         FGame.EndLevel = end;
         FGame.Level = FGame.StartLevel;
-        FGame.BlockCount = 0;
-        FGame.BrokenCount = 0;
         // The game ends: the game-over panel comes down, and the next game starts at the
         // start level once the player dismisses it.
-        FGame.GameOverShown = true;
-        FGame.ShowGameOver();
-        FGame.Lives = 5;
+        FGame.GameOverSteps();
         Close(mrOk);
     } catch (const std::exception& e) {
         Application->ShowException(e.what());
