@@ -255,9 +255,31 @@ TEST_F(FlowTest, EscShutsDownAndNothingRunsAfter) {
     EXPECT_FALSE(G().LogoLeaving);
 }
 
-struct TPanelTiming {
-    int Height;
-};
+// Back in the foreground, the message loop's first tick counts from the moment focus came back,
+// not from the tick before it was lost: the time in the background is no lag to catch up.
+// Through the real idle pass, which reads the lag from the platform's clock.
+TEST_F(FlowTest, RegainedFocusRestartsTheTimerOfTheIdleLoop) {
+    Make();
+    std::vector<int> lags;
+    G().OnFrameTick = [&](int lag, bool done) {
+        if (!done)
+            lags.push_back(lag);
+    };
+    TApplication& app = Run->Program->App;
+    ASSERT_TRUE(app.Idle());
+    Run->Platform.Advance(16);
+    ASSERT_TRUE(app.Idle());
+    Run->SetActive(false);
+    Run->Platform.Advance(5000);
+    EXPECT_FALSE(app.Idle());
+    Run->Platform.Advance(40);
+    Run->SetActive(true);
+    Run->Platform.Advance(16);
+    ASSERT_TRUE(app.Idle());
+    ASSERT_EQ(lags.size(), 3u);
+    EXPECT_EQ(lags[1], 16);
+    EXPECT_EQ(lags[2], 16);
+}
 
 TEST_F(FlowTest, PanelSlideTimingFollowsItsHeight) {
     Make();

@@ -96,6 +96,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "Too many blocks in level map Level1.txt (at most 100)", 100}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A map may hold 20 rows and 100 blocks: maps at the limits are laid out whole (one row or block
+// more is refused, BadMapTest).
+TEST_F(LevelsTest, MapsAtTheLimitsAreLaidOutWhole) {
+    struct TCase {
+        const char* Name;
+        int Rows;
+        std::string Row;
+        int Blocks;
+    } cases[] = {{"20 rows", 20, "1.........", 20}, {"100 blocks", 10, "1111111111", 100}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string map = std::to_string(c.Rows) + "\r\n";
+        for (int r = 0; r < c.Rows; ++r)
+            map += c.Row + "\r\n";
+        TGameForm& game = LayOut(map);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(game.BlockCount, c.Blocks);
+        EXPECT_EQ(int(G().BlockAt(game.BlockCount)->Y),
+                  int(G().BlockAt(1)->Y) + (c.Rows - 1) * (G().BlockAt(1)->Height + 2));
+    }
+}
+
 TEST_F(LevelsTest, MissingMapIsFileNotFound) {
     TGameForm& game = Make();
     Boxes();

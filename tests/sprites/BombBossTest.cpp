@@ -70,11 +70,19 @@ TEST_F(BombBossTest, BombOnThePaddleCostsItsKindsPenalty) {
     }
 }
 
-TEST_F(BombBossTest, BossShotCountsPerGun) {
-    for (int gun = 0; gun <= 4; ++gun) {
+// Each shot takes its gun's damage off the boss's 1000 of energy, until none is left.
+TEST_F(BombBossTest, BossEnergyAfterEachShotPerGun) {
+    struct TCase {
+        int Gun;
+        int Damage;
+        int ShotsToDown; // 0: never
+    } cases[] = {{0, 0, 0}, {1, 100, 10}, {2, 150, 7}, {3, 200, 5}, {4, 300, 4}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("gun " + std::to_string(c.Gun));
         Ready();
         TBoss& boss = Boss();
-        G().GunType = int16_t(gun);
+        ASSERT_EQ(boss.Hits, 1000);
+        G().GunType = int16_t(c.Gun);
         int shots = 0;
         while (!boss.Dead() && shots < 20) {
             auto* shot = new TLaser(G().DXSpriteEngine);
@@ -83,10 +91,10 @@ TEST_F(BombBossTest, BossShotCountsPerGun) {
             EXPECT_FALSE(done);
             EXPECT_FALSE(shot->Collidable);
             ++shots;
+            EXPECT_EQ(boss.Hits, 1000 - shots * c.Damage) << "after shot " << shots;
         }
-        const int expected[] = {20, 10, 7, 5, 4};
-        EXPECT_EQ(shots, expected[gun]) << gun;
-        EXPECT_EQ(G().BossAlive, gun == 0);
+        EXPECT_EQ(shots, c.ShotsToDown == 0 ? 20 : c.ShotsToDown);
+        EXPECT_EQ(G().BossAlive, c.ShotsToDown == 0);
     }
 }
 

@@ -46,6 +46,26 @@ TEST_F(GunsTest, NewPaddleFiresOnceItsHeldTimeReaches150) {
     EXPECT_EQ(Run->TakeSounds(), std::vector<std::string>{"DXGunWave/Shoot004"});
 }
 
+// The fire button must be held 150 ms since the last volley: a tick that finds 149 fires
+// nothing, one that finds 150 fires. The clock counts each tick's lag after its fire check.
+TEST_F(GunsTest, FiresOnceTheHeldTimeIsExactly150) {
+    struct TCase {
+        int Lag;
+        bool Fires;
+    } cases[] = {{149, false}, {150, true}, {151, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("held " + std::to_string(c.Lag) + " ms");
+        TPlayer& paddle = Ready();
+        ASSERT_EQ(paddle.FireClock, paddle.LastShot);
+        Run->Press(isButton3);
+        Tick(1, c.Lag);
+        EXPECT_TRUE(All<TLaser>().empty());
+        EXPECT_EQ(paddle.FireClock - paddle.LastShot, c.Lag);
+        Tick(1, 1);
+        EXPECT_EQ(!All<TLaser>().empty(), c.Fires);
+    }
+}
+
 TEST_F(GunsTest, GunTable) {
     struct TCase {
         int Gun;
