@@ -38,7 +38,7 @@ public:
     // The sounds started ("DXWaveList/Crash"), oldest first. A long run starts millions, so
     // only the latest are kept: past twice SoundLogLimit the oldest go, counted in SoundsDropped.
     std::vector<std::string> Sounds;
-    size_t SoundLogLimit = 4096;
+    size_t SoundLogLimit = 1024;
     uint64_t SoundsDropped = 0;
     std::vector<std::string> Boxes; // message box texts, as shown
     std::vector<std::string> BoxCaptions;
