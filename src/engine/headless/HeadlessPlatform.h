@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Platform.h"
+#include "engine/headless/FaultyFileSystem.h"
 
 #include <deque>
 #include <set>

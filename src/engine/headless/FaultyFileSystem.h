@@ -1,0 +1,33 @@
+// Test machinery of the headless platform: a file system that fails chosen operations the way a
+// real disk does, so tests can reach every error path of the game's reads and writes.
+#pragma once
+
+#include "engine/FileSystem.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// A file system that fails chosen operations the way a read-only file, a full disk or a
+// signal does.
+class TFaultyFileSystem : public TFileSystem {
+public:
+    std::set<std::string> ReadOnly; // resolved or relative paths whose write fails with EACCES
+    bool DiskFull = false;          // every write fails with ENOSPC
+    bool FailRename = false;        // the final rename fails with EIO
+    // Steps a signal interrupts (EINTR) this many more times before they go through; a close
+    // is interrupted after it has released its descriptor, as Linux does.
+    std::map<TStep, int> Interrupts;
+    // Steps that fail with this errno value, without running.
+    std::map<TStep, int> Failures;
+    // Names the temporary file takes first, before the unique ones.
+    std::vector<std::string> TemporaryNames;
+
+protected:
+    int Attempt(TStep step, const std::function<int()>& call) override;
+    int OpenExisting(const std::string& path) override;
+    int WriteAll(int fd, const uint8_t* data, size_t size) override;
+    int RenameOver(const std::string& from, const std::string& to) override;
+    std::string TemporaryName(const std::string& path, int attempt) override;
+};
