@@ -103,7 +103,7 @@ int SoakBot(const std::string& gameDir, int64_t ticks) {
             ++boxes[box];
     };
     gather();
-    game.Key(32); // the start logo goes; the bot takes it from there
+    game.Key(VK::Space); // the start logo goes; the bot takes it from there
     TSamples samples;
     samples.Take(0, ResidentMiB());
     std::vector<bool> finished(size_t(maps) + 2, false);

@@ -42,7 +42,7 @@ void THeadlessGame::Key(int vk) {
     TEvent event;
     event.Kind = TEvent::KeyDown;
     event.Key = vk;
-    event.Shift = Platform.HeldKeys.count(0x10) != 0;
+    event.Shift = Platform.HeldKeys.count(VK::Shift) != 0;
     Program->App.Dispatch(event);
     AfterEvent();
 }

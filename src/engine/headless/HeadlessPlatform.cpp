@@ -33,7 +33,7 @@ void THeadlessPlatform::PushKey(int vk, bool repeat) {
     event.Kind = TEvent::KeyDown;
     event.Key = vk;
     event.Repeat = repeat;
-    event.Shift = HeldKeys.count(0x10) != 0;
+    event.Shift = HeldKeys.count(VK::Shift) != 0;
     Events.push_back(event);
 }
 
