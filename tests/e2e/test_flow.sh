@@ -157,19 +157,20 @@ moved=$(changed_count "$E2E_TMP/served1.png" "$E2E_TMP/served2.png" $MID)
 [ "$moved" -gt 0 ] || fail "the ball does not move"
 e2e_log "served: the ball moves ($moved pixels changed in 0.1 s)"
 
-# Alt pauses: the picture stands still; Alt again and it moves on.
+# Alt pauses: the paused banner comes (centred between the panels and the paddle) and the
+# picture stands still; Alt again and it moves on.
+paused_banner() { [ "$(lit_count "$SHOT" 150 430 300 40)" -gt 2000 ]; }
 key alt
-sleep 0.3
-shot "$E2E_TMP/paused1.png"
+wait_until 5 "the paused banner" paused_banner
+cp "$SHOT" "$E2E_TMP/paused1.png"
 sleep 1
 shot "$E2E_TMP/paused2.png"
 still=$(changed_count "$E2E_TMP/paused1.png" "$E2E_TMP/paused2.png")
 [ "$still" -eq 0 ] || fail "$still pixels changed in a second of pause"
 key alt
-sleep 0.5
-shot "$E2E_TMP/resumed.png"
-resumed=$(changed_count "$E2E_TMP/paused2.png" "$E2E_TMP/resumed.png")
-[ "$resumed" -gt 0 ] || fail "nothing moves after Alt resumed the game"
+moved_on() { [ "$(changed_count "$E2E_TMP/paused2.png" "$SHOT")" -gt 0 ]; }
+wait_until 5 "the game moving on after Alt" moved_on
+resumed=$(changed_count "$E2E_TMP/paused2.png" "$SHOT")
 e2e_log "Alt paused and resumed ($resumed pixels changed after resuming)"
 
 # F1 brings the help panel down to rest at the top; F1 again sends it away.
