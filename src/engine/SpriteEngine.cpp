@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 TSprite::TSprite(TSpriteEngine& engine)
     : Engine(engine), FHandle(std::make_shared<TSprite*>(this)) {
@@ -22,6 +23,7 @@ void TSprite::SetZ(int z) {
     if (at != list.end())
         list.erase(at);
     FZ = z;
+    FRestack = true;
     Engine.InsertDraw(this);
 }
 
@@ -36,12 +38,48 @@ void TSprite::SetStill() {
     if (FStill)
         return;
     FStill = true;
-    auto& movers = Engine.FMovers;
-    auto at = std::find(movers.begin(), movers.end(), this);
-    if (at != movers.end())
-        movers.erase(at);
+    if (FResting)
+        return; // already passed by and found by place
+    Engine.DropMover(this);
     Engine.FStillList.push_back(this);
     Engine.FGridDirty = true;
+}
+
+void TSprite::SetResting(bool resting) {
+    if (resting == FResting)
+        return;
+    FResting = resting;
+    if (FStill)
+        return;
+    TSpriteEngine& engine = Engine;
+    engine.FGridDirty = true;
+    if (resting) {
+        engine.DropMover(this);
+        engine.FStillList.push_back(this);
+        return;
+    }
+    auto still = std::find(engine.FStillList.begin(), engine.FStillList.end(), this);
+    if (still != engine.FStillList.end())
+        engine.FStillList.erase(still);
+    auto& movers = engine.FMovers;
+    auto at = std::lower_bound(movers.begin(), movers.end(), FSeq,
+                               [](const TSprite* s, uint64_t seq) { return s->FSeq < seq; });
+    // One the move pass has passed already is not moved again in it: it rested when its
+    // turn came.
+    if (engine.FMoving && size_t(at - movers.begin()) <= engine.FMoveAt)
+        ++engine.FMoveAt;
+    movers.insert(at, this);
+}
+
+void TSpriteEngine::DropMover(TSprite* sprite) {
+    auto at = std::find(FMovers.begin(), FMovers.end(), sprite);
+    if (at == FMovers.end())
+        return;
+    // The pass goes on with the sprite after the one it is at: its ++ (unsigned, from the
+    // largest value back to 0 when this was the first) lands there.
+    if (FMoving && size_t(at - FMovers.begin()) <= FMoveAt)
+        FMoveAt = FMoveAt > 0 ? FMoveAt - 1 : SIZE_MAX;
+    FMovers.erase(at);
 }
 
 int TSprite::CheckCollisions() {
@@ -75,6 +113,10 @@ int TSprite::CheckCollisions() {
         ++calls;
     }
     return calls;
+}
+
+TImageSprite::TImageSprite(TSpriteEngine& engine) : TSprite(engine) {
+    FImage = true;
 }
 
 void TImageSprite::OnMove(int LagCount) {
@@ -146,10 +188,20 @@ static bool FramesTouch(const TImageSprite& a, const TImageSprite& b) {
 bool TImageSprite::TestCollision(TSprite& other) {
     if (!PixelTest)
         return true;
-    auto* image = dynamic_cast<TImageSprite*>(&other);
-    if (!image)
+    if (!other.FImage)
         return true;
-    return FramesTouch(*this, *image);
+    return FramesTouch(*this, static_cast<const TImageSprite&>(other));
+}
+
+bool TImageSprite::Look(TSpriteLook& look) const {
+    look = TSpriteLook{};
+    int frame, x, y;
+    if (!DrawnFrame(frame, x, y))
+        return true;
+    int ox, oy;
+    Image->FrameOrigin(frame, ox, oy);
+    look = {&Image->Surface(), ox, oy, x, y, Image->FrameWidth(), Image->FrameHeight()};
+    return true;
 }
 
 void TImageSprite::Draw(TSurface& surface) {
@@ -174,6 +226,7 @@ void TSpriteEngine::Clear() {
     FMovers.clear();
     FStillList.clear();
     FGridDirty = true;
+    FRedrawAll = true;
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         delete *it;
     FClearing = false;
@@ -273,18 +326,31 @@ void TSpriteEngine::Unlink(TSprite* sprite) {
     drop(FList);
     drop(FDrawList);
     drop(FDeadList);
-    if (sprite->FStill) {
+    MarkChanged(sprite->FDrawn); // what it drew goes at the next redraw
+    if (sprite->FStill || sprite->FResting) {
         drop(FStillList);
         FGridDirty = true;
     } else {
-        drop(FMovers);
+        DropMover(sprite);
     }
 }
 
 void TSpriteEngine::MoveAll(int LagCount) {
-    const size_t n = FList.size();
-    for (size_t i = 0; i < n && i < FList.size(); ++i)
-        FList[i]->OnMove(LagCount);
+    // The sprites there at the start of the pass, in creation order; still and resting ones
+    // are passed by, as their handlers would do nothing. FMovers is in creation order, so the
+    // ones made during the pass come last.
+    const uint64_t before = FNextSeq;
+    struct TPass {
+        TSpriteEngine& Engine;
+        ~TPass() { Engine.FMoving = false; }
+    } pass{*this};
+    FMoving = true;
+    for (FMoveAt = 0; FMoveAt < FMovers.size(); ++FMoveAt) {
+        TSprite* sprite = FMovers[FMoveAt];
+        if (sprite->FSeq >= before)
+            break;
+        sprite->OnMove(LagCount);
+    }
 }
 
 void TSpriteEngine::SweepDead() {
@@ -302,4 +368,200 @@ void TSpriteEngine::DrawAll() {
     for (TSprite* sprite : FDrawList)
         if (sprite->Left() < w && sprite->Right() > 0 && sprite->Top() < h && sprite->Bottom() > 0)
             sprite->Draw(*Surface);
+}
+
+void TSpriteEngine::MarkChanged(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    if (FRedrawAll)
+        return;
+    x1 = std::max<int64_t>(x1, 0);
+    y1 = std::max<int64_t>(y1, 0);
+    x2 = std::min<int64_t>(x2, FLastW);
+    y2 = std::min<int64_t>(y2, FLastH);
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    const int tx1 = int(x1 >> TileShiftX), tx2 = int((x2 - 1) >> TileShiftX) + 1;
+    const int ty1 = int(y1 >> TileShiftY), ty2 = int((y2 - 1) >> TileShiftY) + 1;
+    for (int ty = ty1; ty < ty2; ++ty)
+        std::fill_n(FTiles.data() + size_t(ty) * size_t(FTilesW) + tx1, tx2 - tx1, uint8_t(1));
+    TBox& c = FChangedTiles;
+    if (c.Empty()) {
+        c = {tx1, ty1, tx2, ty2};
+    } else {
+        c.X1 = std::min(c.X1, tx1);
+        c.Y1 = std::min(c.Y1, ty1);
+        c.X2 = std::max(c.X2, tx2);
+        c.Y2 = std::max(c.Y2, ty2);
+    }
+}
+
+namespace {
+// Draws the part of look inside the box (x1, y1)-(x2, y2): the same pixels there as drawing it
+// whole, none elsewhere.
+void DrawClipped(TSurface& surface, const TSpriteLook& look, int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, look.X);
+    y1 = std::max(y1, look.Y);
+    x2 = int(std::min<int64_t>(x2, int64_t(look.X) + look.W));
+    y2 = int(std::min<int64_t>(y2, int64_t(look.Y) + look.H));
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    surface.Draw(*look.Source, look.SrcX + (x1 - look.X), look.SrcY + (y1 - look.Y), x2 - x1,
+                 y2 - y1, x1, y1);
+}
+} // namespace
+
+void TSpriteEngine::Redraw() {
+    if (!Surface)
+        return;
+    TSurface& surface = *Surface;
+    const int w = surface.Width, h = surface.Height;
+    if (FullRedraw) {
+        surface.Fill(0);
+        DrawAll();
+        surface.TakeDamage();
+        FRedrawAll = true;
+        FRedrawn = int64_t(w) * h;
+        return;
+    }
+    // A new surface, or any picture rebuilt: nothing drawn before can be trusted.
+    if (&surface != FLastSurface || surface.Pixels.data() != FLastPixels || w != FLastW ||
+        h != FLastH || TSurface::Assigns() != FLastAssigns) {
+        FRedrawAll = true;
+        FLastSurface = &surface;
+        FLastPixels = surface.Pixels.data();
+        FLastW = w;
+        FLastH = h;
+        FLastAssigns = TSurface::Assigns();
+        FTilesW = (w + (1 << TileShiftX) - 1) >> TileShiftX;
+        FTilesH = (h + (1 << TileShiftY) - 1) >> TileShiftY;
+        FTiles.assign(size_t(FTilesW) * size_t(FTilesH), 0);
+        FTileRect.assign(FTiles.size(), 0);
+        FChangedTiles = TBox{};
+    }
+    const TBox damage = surface.TakeDamage();
+    MarkChanged(damage.X1, damage.Y1, damage.X2, damage.Y2);
+    bool unknown = false;
+    FFrameLooks.clear();
+    for (TSprite* sprite : FDrawList) {
+        TSpriteLook now;
+        bool told = true;
+        if (sprite->Left() < w && sprite->Right() > 0 && sprite->Top() < h &&
+            sprite->Bottom() > 0) {
+            if (sprite->FImage) {
+                // The look of an image sprite follows from these alone.
+                const auto& image = static_cast<const TImageSprite&>(*sprite);
+                const TSprite::TLookFrom from{image.Image,    image.X,     image.Y,
+                                              image.FramePos, image.Width, image.Height};
+                if (from == sprite->FLookFrom && !sprite->FRestack && sprite->FDrawn.Source &&
+                    !FRedrawAll) {
+                    FFrameLooks.push_back(sprite->FDrawn);
+                    continue;
+                }
+                sprite->FLookFrom = from;
+            }
+            told = sprite->Look(now);
+        }
+        if (!told) {
+            unknown = true;
+            now = TSpriteLook{};
+        }
+        if (sprite->FRestack || !(now == sprite->FDrawn)) {
+            MarkChanged(sprite->FDrawn);
+            MarkChanged(now);
+            sprite->FDrawn = now;
+        }
+        sprite->FRestack = !told;
+        if (now.Source)
+            FFrameLooks.push_back(now);
+    }
+    if (FRedrawAll || unknown) {
+        surface.Fill(0);
+        DrawAll();
+        FRedrawn = int64_t(w) * h;
+    } else {
+        RedrawChanged();
+    }
+    surface.TakeDamage(); // its own drawing
+    std::fill(FTiles.begin(), FTiles.end(), uint8_t(0));
+    FChangedTiles = TBox{};
+    // The next redraw is whole too while a sprite that cannot be told was drawn: nothing says
+    // where it drew.
+    FRedrawAll = unknown;
+}
+
+void TSpriteEngine::RedrawChanged() {
+    FRedrawn = 0;
+    const TBox c = FChangedTiles;
+    if (c.Empty())
+        return;
+    TSurface& surface = *Surface;
+    const int tw = 1 << TileShiftX, th = 1 << TileShiftY;
+    // The changed tiles as rectangles: each row's runs, a run going on the rectangle of the
+    // same run in the row above. Every tile holds the number of its rectangle, plus one.
+    FRects.clear();
+    FOpen.clear();
+    for (int ty = c.Y1; ty < c.Y2; ++ty) {
+        uint8_t* row = FTiles.data() + size_t(ty) * size_t(FTilesW);
+        uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
+        size_t open = 0; // FOpen holds the runs of the row above, left to right
+        FNextOpen.clear();
+        for (int tx = c.X1; tx < c.X2;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            const int from = tx;
+            while (tx < c.X2 && row[tx])
+                ++tx;
+            while (open < FOpen.size() && FRects[FOpen[open]].X1 < from)
+                ++open;
+            size_t id;
+            if (open < FOpen.size() && FRects[FOpen[open]].X1 == from &&
+                FRects[FOpen[open]].X2 == tx) {
+                id = FOpen[open];
+                FRects[id].Y2 = ty + 1;
+            } else {
+                id = FRects.size();
+                FRects.push_back({from, ty, tx, ty + 1});
+            }
+            FNextOpen.push_back(id);
+            std::fill(ids + from, ids + tx, uint16_t(id + 1));
+        }
+        FOpen.swap(FNextOpen);
+    }
+    // In pixels, cleared.
+    const int w = surface.Width, h = surface.Height;
+    for (TBox& r : FRects) {
+        r = {r.X1 * tw, r.Y1 * th, std::min(r.X2 * tw, w), std::min(r.Y2 * th, h)};
+        surface.FillRect(r.X1, r.Y1, r.X2, r.Y2, 0);
+        FRedrawn += int64_t(r.X2 - r.X1) * (r.Y2 - r.Y1);
+    }
+    if (FRectStamps.size() < FRects.size())
+        FRectStamps.resize(FRects.size());
+    const int64_t bx1 = int64_t(c.X1) * tw, by1 = int64_t(c.Y1) * th;
+    const int64_t bx2 = int64_t(c.X2) * tw, by2 = int64_t(c.Y2) * th;
+    for (const TSpriteLook& look : FFrameLooks) {
+        const int64_t x1 = std::max<int64_t>(look.X, bx1), y1 = std::max<int64_t>(look.Y, by1);
+        const int64_t x2 = std::min<int64_t>(int64_t(look.X) + look.W, bx2);
+        const int64_t y2 = std::min<int64_t>(int64_t(look.Y) + look.H, by2);
+        if (x1 >= x2 || y1 >= y2)
+            continue;
+        // Each rectangle the sprite's tiles meet, once.
+        ++FRectStamp;
+        const int tx1 = int(x1 >> TileShiftX), tx2 = int((x2 - 1) >> TileShiftX) + 1;
+        const int ty1 = int(y1 >> TileShiftY), ty2 = int((y2 - 1) >> TileShiftY) + 1;
+        for (int ty = ty1; ty < ty2; ++ty) {
+            const uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
+            const uint8_t* row = FTiles.data() + size_t(ty) * size_t(FTilesW);
+            for (int tx = tx1; tx < tx2; ++tx) {
+                if (!row[tx])
+                    continue;
+                const size_t id = size_t(ids[tx]) - 1;
+                if (FRectStamps[id] == FRectStamp)
+                    continue;
+                FRectStamps[id] = FRectStamp;
+                const TBox& r = FRects[id];
+                DrawClipped(surface, look, r.X1, r.Y1, r.X2, r.Y2);
+            }
+        }
+    }
 }

@@ -15,6 +15,14 @@
 
 class TSpriteEngine;
 
+// What a sprite's Draw puts on the surface: the part of Source at (SrcX, SrcY), W x H, drawn
+// with its top-left corner at (X, Y), as TSurface::Draw takes it. No Source: nothing drawn.
+struct TSpriteLook {
+    const TSurface* Source = nullptr;
+    int SrcX = 0, SrcY = 0, X = 0, Y = 0, W = 0, H = 0;
+    bool operator==(const TSpriteLook&) const = default;
+};
+
 class TSprite {
 public:
     explicit TSprite(TSpriteEngine& engine);
@@ -42,10 +50,16 @@ public:
     void SetZ(int z);
     // Marks the sprite for removal at the next dead sweep; a second call does nothing.
     void MarkDead();
-    // Declares that X, Y, Width and Height never change again (frame pieces, blocks): the
-    // engine then finds the sprite by place instead of walking past it in every check. One way.
+    // Declares that X, Y, Width and Height never change again and that the move handler does
+    // nothing, ever (frame pieces, blocks: the animation step of a sprite with no frames to
+    // step): the move pass passes the sprite by, and collision checks find it by place instead
+    // of walking past it. One way.
     void SetStill();
     bool Still() const { return FStill; }
+    // The same for a while: true declares that, until SetResting(false), the box stays as it
+    // is and the move handler would do nothing (a digit cell, a ship icon, a panel at rest).
+    void SetResting(bool resting);
+    bool Resting() const { return FResting; }
     // Calls OnCollision for every collidable sprite overlapping this one's box as it is now;
     // returns the number of calls.
     int CheckCollisions();
@@ -63,6 +77,13 @@ public:
         return true;
     }
     virtual void Draw(TSurface& surface) { (void)surface; }
+    // Says what Draw would draw now, so that the engine can redraw only what changed; false when
+    // it cannot be told (a Draw of its own): the engine then redraws everything while the
+    // sprite is on the surface. A class that overrides Draw must override this to match.
+    virtual bool Look(TSpriteLook& look) const {
+        (void)look;
+        return false;
+    }
     // The class name, as the state dump shows it ("TBall").
     virtual const char* ClassName() const { return "TSprite"; }
 
@@ -71,18 +92,32 @@ public:
 
 private:
     friend class TSpriteEngine;
+    friend class TImageSprite;
     int FZ = 0;
     bool FDead = false;
     bool FStill = false;
+    bool FResting = false;
+    bool FImage = false; // a TImageSprite
     uint64_t FSeq = 0;   // creation order
     uint64_t FStamp = 0; // last collision check that collected it
+    // What the last redraw drew of it, and whether its place in the draw order changed since.
+    TSpriteLook FDrawn;
+    bool FRestack = true;
+    // What an image sprite's look was worked out from, so that an unchanged sprite costs the
+    // redraw a comparison (an image item's frame size changed without its Restore is not seen).
+    struct TLookFrom {
+        const void* Image = nullptr;
+        double X = 0, Y = 0, FramePos = 0;
+        int Width = 0, Height = 0;
+        bool operator==(const TLookFrom&) const = default;
+    } FLookFrom;
     std::shared_ptr<TSprite*> FHandle;
 };
 
 // A sprite that shows a frame of an image-list item and animates over its frames.
 class TImageSprite : public TSprite {
 public:
-    using TSprite::TSprite;
+    explicit TImageSprite(TSpriteEngine& engine);
 
     TPictureCollectionItem* Image = nullptr;
     int FrameCount = 0;
@@ -95,6 +130,7 @@ public:
     void OnMove(int LagCount) override;
     bool TestCollision(TSprite& other) override;
     void Draw(TSurface& surface) override;
+    bool Look(TSpriteLook& look) const override;
     const char* ClassName() const override { return "TImageSprite"; }
 
     // Sets Image and takes Width and Height from the item's frame size.
@@ -140,6 +176,16 @@ public:
     void SweepDead();
     // Draws every sprite whose box overlaps the surface, in ascending Z.
     void DrawAll();
+    // Leaves on the surface exactly what clearing it to 0 and DrawAll would, but clears and
+    // draws only where something changed since the last Redraw: where a sprite's look or place
+    // in the draw order changed, where a freed sprite was, and what was written on the surface
+    // meanwhile (TSurface::TakeDamage). Everything is redrawn after the surface or any picture
+    // changed, and while a sprite whose look cannot be told is on the surface.
+    void Redraw();
+    // True: every Redraw clears the whole surface and draws every sprite (for comparison).
+    bool FullRedraw = false;
+    // The pixels the last Redraw cleared and drew over (the whole surface for a full one).
+    int64_t RedrawnPixels() const { return FRedrawn; }
     // Frees every sprite (at shut-down).
     void Clear();
 
@@ -158,10 +204,37 @@ private:
     // is not still, and the still sprites whose boxes overlap it.
     void Candidates(int l, int t, int r, int b, std::vector<TSprite*>& out);
     void RebuildGrid();
+    // The redraw's map of changed tiles of the surface.
+    static constexpr int TileShiftX = 4, TileShiftY = 3;
+    void MarkChanged(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+    void MarkChanged(const TSpriteLook& look) {
+        if (look.Source)
+            MarkChanged(look.X, look.Y, int64_t(look.X) + look.W, int64_t(look.Y) + look.H);
+    }
+    void RedrawChanged();
+    std::vector<uint8_t> FTiles;          // 1 where changed
+    std::vector<uint16_t> FTileRect;      // the redraw's rectangle of a changed tile, plus one
+    std::vector<TBox> FRects;             // the changed tiles as rectangles
+    std::vector<TSpriteLook> FFrameLooks; // what this redraw draws, in draw order
+    std::vector<size_t> FOpen, FNextOpen;
+    std::vector<uint64_t> FRectStamps;
+    uint64_t FRectStamp = 0;
+    int FTilesW = 0, FTilesH = 0;
+    TBox FChangedTiles; // in tiles
+    bool FRedrawAll = true;
+    const TSurface* FLastSurface = nullptr;
+    const uint16_t* FLastPixels = nullptr;
+    int FLastW = 0, FLastH = 0;
+    uint64_t FLastAssigns = 0;
+    int64_t FRedrawn = 0;
     std::vector<TSprite*> FList;     // creation order; the engine owns these
     std::vector<TSprite*> FDrawList; // ascending Z
     std::vector<TSprite*> FDeadList; // order of marking
-    std::vector<TSprite*> FMovers;   // the sprites that are not still, creation order
+    std::vector<TSprite*> FMovers;   // neither still nor resting, creation order
+    // The move pass's place in FMovers, kept right while a handler changes that list.
+    size_t FMoveAt = 0;
+    bool FMoving = false;
+    void DropMover(TSprite* sprite);
     std::vector<TSprite*> FStillList;
     // A grid of 32-pixel cells over the still sprites, rebuilt when that set changes.
     static constexpr int CellShift = 5;

@@ -2,15 +2,43 @@
 #include "engine/Surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+namespace {
+std::atomic<uint64_t> GAssigns{0};
+}
+
+uint64_t TSurface::Assigns() {
+    return GAssigns.load(std::memory_order_relaxed);
+}
+
+void TSurface::Damage(int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, Width);
+    y2 = std::min(y2, Height);
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    if (FDamage.Empty()) {
+        FDamage = {x1, y1, x2, y2};
+        return;
+    }
+    FDamage.X1 = std::min(FDamage.X1, x1);
+    FDamage.Y1 = std::min(FDamage.Y1, y1);
+    FDamage.X2 = std::max(FDamage.X2, x2);
+    FDamage.Y2 = std::max(FDamage.Y2, y2);
+}
 
 TSurface::TSurface(int width, int height)
     : Width(std::max(width, 0)), Height(std::max(height, 0)),
       Pixels(size_t(Width) * size_t(Height), 0) {}
 
 void TSurface::Assign(const TPicture& picture, bool transparent, TRGB key) {
+    GAssigns.fetch_add(1, std::memory_order_relaxed);
     Width = picture.Width;
     Height = picture.Height;
+    FDamage = {0, 0, Width, Height};
     Pixels.assign(size_t(Width) * size_t(Height), 0);
     FMask.clear();
     FRuns.clear();
@@ -45,6 +73,7 @@ void TSurface::Assign(const TPicture& picture, bool transparent, TRGB key) {
 }
 
 void TSurface::Fill(uint16_t colour) {
+    Damage(0, 0, Width, Height);
     std::fill(Pixels.begin(), Pixels.end(), colour);
 }
 
@@ -53,6 +82,7 @@ void TSurface::FillRect(int x1, int y1, int x2, int y2, uint16_t colour) {
     y1 = std::max(y1, 0);
     x2 = std::min(x2, Width);
     y2 = std::min(y2, Height);
+    Damage(x1, y1, x2, y2);
     for (int y = y1; y < y2; ++y)
         std::fill(Row(y) + x1, Row(y) + std::max(x1, x2), colour);
 }
@@ -85,6 +115,7 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
     h = std::min(h, Height - dstY);
     if (w <= 0 || h <= 0)
         return;
+    Damage(dstX, dstY, dstX + w, dstY + h);
     if (src.FMask.empty()) {
         for (int y = 0; y < h; ++y)
             std::memcpy(Row(dstY + y) + dstX, src.Row(srcY + y) + srcX, size_t(w) * 2);
@@ -95,7 +126,23 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
         const int sy = srcY + y;
         const uint16_t* from = src.Row(sy);
         uint16_t* to = Row(dstY + y) + dstX - srcX;
-        for (uint32_t r = src.FRunRow[size_t(sy)]; r < src.FRunRow[size_t(sy) + 1]; r += 2) {
+        uint32_t r = src.FRunRow[size_t(sy)];
+        const uint32_t last = src.FRunRow[size_t(sy) + 1];
+        // A part of a wide picture (the engine redraws pieces of one): the first run that
+        // reaches past srcX, by bisection over the row's runs, which end ever further right.
+        if (srcX > 0 && last - r > 8) {
+            uint32_t lo = 0, hi = (last - r) / 2;
+            while (lo < hi) {
+                const uint32_t mid = (lo + hi) / 2;
+                const uint32_t at = r + 2 * mid;
+                if (int(src.FRuns[at]) + src.FRuns[at + 1] <= srcX)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            r += 2 * lo;
+        }
+        for (; r < last; r += 2) {
             int start = src.FRuns[r];
             int end = start + src.FRuns[r + 1];
             if (end <= srcX)

@@ -17,6 +17,13 @@ constexpr TRGB From565(uint16_t p) {
                uint8_t((b << 3) | (b >> 2)));
 }
 
+// A half-open rectangle of pixels, [X1, X2) x [Y1, Y2).
+struct TBox {
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    bool Empty() const { return X1 >= X2 || Y1 >= Y2; }
+    bool operator==(const TBox&) const = default;
+};
+
 class TSurface {
 public:
     TSurface() = default;
@@ -47,7 +54,21 @@ public:
     // The same picture as 24-bit colours (for screenshots and tests).
     TPicture ToPicture() const;
 
+    // The box around every pixel written through Fill, FillRect and Draw since the last call,
+    // which it empties: the sprite engine redraws it, so that whatever was drawn over its
+    // frame (the status bars) is put right. Code that writes Pixels straight must call Damage.
+    TBox TakeDamage() {
+        TBox box = FDamage;
+        FDamage = TBox{};
+        return box;
+    }
+    void Damage(int x1, int y1, int x2, int y2);
+    // Counts every Assign of any surface: a picture that changed under a sprite shows on the
+    // next frame because the engine redraws everything when this moves.
+    static uint64_t Assigns();
+
 private:
+    TBox FDamage;
     std::vector<uint8_t> FMask;    // 1 opaque, 0 transparent; empty when wholly opaque
     std::vector<uint32_t> FRunRow; // per row: index of its first run in FRuns, plus one end
     std::vector<uint16_t> FRuns;   // pairs (start, length) of opaque runs

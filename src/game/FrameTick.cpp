@@ -60,10 +60,10 @@ void TGameForm::FrameTick(int LagCount, bool draw) {
         throw;
     }
     DXSpriteEngine.SweepDead();
-    if (draw) {
-        DXDraw.Fill(0);
-        DXSpriteEngine.DrawAll();
-    }
+    // The back buffer cleared to 0 with every sprite drawn over it, redrawn only where
+    // something changed since the last drawn tick (the bars of that tick included).
+    if (draw)
+        DXSpriteEngine.Redraw();
     if (Playing) {
         TCanvas& canvas = DXDraw.Canvas();
         if (draw) {

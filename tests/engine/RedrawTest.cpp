@@ -1,0 +1,273 @@
+// The engine's redraw of only what changed: after every change the surface must hold exactly
+// what clearing it and drawing every sprite in Z order gives; the move pass passes still and
+// resting sprites by without changing the order of the others.
+#include "engine/SpriteEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A picture of w x h with a transparent hole in its middle; colours from seed.
+TPicture Holed(int w, int h, uint32_t seed) {
+    TPicture picture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool hole = x > w / 4 && x < w * 3 / 4 && y > h / 3 && y < h * 2 / 3;
+            picture.Pixels[size_t(y) * size_t(w) + size_t(x)] =
+                hole ? RGB(255, 0, 255)
+                     : RGB(uint8_t(seed * 40 + x * 8), uint8_t(seed * 90 + y * 16), uint8_t(seed));
+        }
+    return picture;
+}
+
+// A sprite that draws by a Draw of its own, which the engine cannot see into.
+class TOwnDraw : public TSprite {
+public:
+    using TSprite::TSprite;
+    void Draw(TSurface& surface) override {
+        surface.FillRect(Left(), Top(), Right(), Bottom(), 0x1234);
+    }
+};
+
+struct RedrawFixture : ::testing::Test {
+    TSpriteEngine Engine;
+    TSurface Back{64, 48};
+    TPictureCollectionItem Big, Frames;
+    std::vector<TImageSprite*> S;
+
+    void SetUp() override {
+        Engine.Surface = &Back;
+        Big.Picture = Holed(20, 16, 1);
+        Big.TransparentColor = RGB(255, 0, 255);
+        Big.Restore();
+        Frames.Picture = Holed(24, 12, 2); // two frames of 12 x 12
+        Frames.PatternWidth = 12;
+        Frames.PatternHeight = 12;
+        Frames.TransparentColor = RGB(255, 0, 255);
+        Frames.Restore();
+        // Overlapping sprites of several Z values, one partly off the surface.
+        const struct {
+            TPictureCollectionItem* Item;
+            double X, Y;
+            int Z;
+        } places[] = {{&Big, 4, 4, 0},
+                      {&Frames, 10, 8, 5},
+                      {&Big, 14, 10, 5},
+                      {&Frames, 56, 40, 2},
+                      {&Big, -6, 30, 9}};
+        for (const auto& p : places) {
+            auto* s = new TImageSprite(Engine);
+            s->SetImage(*p.Item);
+            s->X = p.X;
+            s->Y = p.Y;
+            s->SetZ(p.Z);
+            S.push_back(s);
+        }
+    }
+
+    // Clearing and drawing everything, as the draw pass does.
+    TSurface Expected() {
+        TSurface full(Back.Width, Back.Height);
+        for (int i = 0; i < Engine.DrawCount(); ++i) {
+            TSprite* s = Engine.DrawItems(i);
+            if (s->Left() < full.Width && s->Right() > 0 && s->Top() < full.Height &&
+                s->Bottom() > 0)
+                s->Draw(full);
+        }
+        return full;
+    }
+};
+
+TEST_F(RedrawFixture, EveryChangeShowsAsAFullRedraw) {
+    const struct {
+        const char* What;
+        std::function<void(RedrawFixture&)> Change;
+    } changes[] = {
+        {"nothing", [](RedrawFixture&) {}},
+        {"a move across others", [](RedrawFixture& f) { f.S[1]->X += 7; }},
+        {"a move by a fraction of a pixel", [](RedrawFixture& f) { f.S[2]->Y += 0.25; }},
+        {"the next frame", [](RedrawFixture& f) { f.S[1]->FramePos = 1; }},
+        {"no frame", [](RedrawFixture& f) { f.S[1]->FramePos = 5; }},
+        {"beneath the others of its Z", [](RedrawFixture& f) { f.S[2]->SetZ(5); }},
+        {"to the bottom", [](RedrawFixture& f) { f.S[2]->SetZ(-3); }},
+        {"another picture", [](RedrawFixture& f) { f.S[0]->SetImage(f.Frames); }},
+        {"a bigger box", [](RedrawFixture& f) { f.S[3]->Width = 40; }},
+        {"off the surface", [](RedrawFixture& f) { f.S[4]->X = -100; }},
+        {"back on it", [](RedrawFixture& f) { f.S[4]->X = -3; }},
+        {"freed",
+         [](RedrawFixture& f) {
+             f.S[2]->MarkDead();
+             f.Engine.SweepDead();
+             f.S.erase(f.S.begin() + 2);
+         }},
+        {"a new sprite",
+         [](RedrawFixture& f) {
+             auto* s = new TImageSprite(f.Engine);
+             s->SetImage(f.Big);
+             s->X = 30;
+             s->Y = 20;
+             s->SetZ(1);
+             f.S.push_back(s);
+         }},
+        {"bars drawn over the frame",
+         [](RedrawFixture& f) { f.Back.FillRect(20, 30, 50, 34, 0x07E0); }},
+        {"pixels written and told",
+         [](RedrawFixture& f) {
+             f.Back.Pixels[5] = 0xFFFF;
+             f.Back.Damage(5, 0, 6, 1);
+         }},
+        {"a picture rebuilt",
+         [](RedrawFixture& f) {
+             f.Big.Picture = Holed(20, 16, 7);
+             f.Big.Restore();
+         }},
+        {"a sprite with a Draw of its own",
+         [](RedrawFixture& f) {
+             auto* s = new TOwnDraw(f.Engine);
+             s->X = 2;
+             s->Y = 2;
+             s->Width = 9;
+             s->Height = 9;
+             s->SetZ(20);
+         }},
+        {"that sprite gone",
+         [](RedrawFixture& f) {
+             for (int i = 0; i < f.Engine.Count(); ++i)
+                 if (dynamic_cast<TOwnDraw*>(f.Engine.Items(i)))
+                     f.Engine.Items(i)->MarkDead();
+             f.Engine.SweepDead();
+         }},
+        {"it all again", [](RedrawFixture& f) { f.S[0]->X += 1; }},
+    };
+    Engine.Redraw();
+    ASSERT_EQ(Back.Pixels, Expected().Pixels) << "the first redraw";
+    for (const auto& c : changes) {
+        c.Change(*this);
+        Engine.Redraw();
+        ASSERT_EQ(Back.Pixels, Expected().Pixels) << "after " << c.What;
+    }
+    // Nothing changed since: nothing is redrawn, the picture stays.
+    Engine.Redraw();
+    EXPECT_EQ(Engine.RedrawnPixels(), 0);
+    EXPECT_EQ(Back.Pixels, Expected().Pixels);
+}
+
+TEST_F(RedrawFixture, RedrawsOnlyAroundWhatChanged) {
+    Engine.Redraw();
+    EXPECT_EQ(Engine.RedrawnPixels(), 64 * 48);
+    S[3]->X -= 1; // 12 x 12, one pixel left: a 13 x 12 change within 16 x 8 tiles
+    Engine.Redraw();
+    EXPECT_GT(Engine.RedrawnPixels(), 0);
+    EXPECT_LE(Engine.RedrawnPixels(), 32 * 16);
+    Engine.FullRedraw = true;
+    Engine.Redraw();
+    EXPECT_EQ(Engine.RedrawnPixels(), 64 * 48);
+    EXPECT_EQ(Back.Pixels, Expected().Pixels);
+}
+
+// A sprite that notes its moves.
+class TMover : public TImageSprite {
+public:
+    TMover(TSpriteEngine& engine, std::vector<std::string>& log, std::string name)
+        : TImageSprite(engine), Log(log), Name(std::move(name)) {}
+    std::vector<std::string>& Log;
+    std::string Name;
+    std::function<void()> Then;
+    void OnMove(int LagCount) override {
+        TImageSprite::OnMove(LagCount);
+        Log.push_back(Name);
+        if (Then)
+            Then();
+    }
+};
+
+TEST(MovePass, PassesStillAndRestingSpritesByInCreationOrder) {
+    const struct {
+        const char* What;
+        // Run on the sprites a..e before the pass, and by c during it.
+        std::function<void(std::vector<TMover*>&)> Before, During;
+        std::vector<std::string> Moved, Next;
+    } cases[] = {
+        {"none still", [](auto&) {}, nullptr, {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+        {"still and resting ones",
+         [](auto& s) {
+             s[1]->SetStill();
+             s[3]->SetResting(true);
+         },
+         nullptr,
+         {"a", "c", "e"},
+         {"a", "c", "e"}},
+        {"c comes to rest in its move",
+         [](auto&) {},
+         [](auto& s) { s[2]->SetResting(true); },
+         {"a", "b", "c", "d", "e"},
+         {"a", "b", "d", "e"}},
+        {"c makes an earlier one still",
+         [](auto&) {},
+         [](auto& s) { s[0]->SetStill(); },
+         {"a", "b", "c", "d", "e"},
+         {"b", "c", "d", "e"}},
+        {"c wakes an earlier one",
+         [](auto& s) { s[1]->SetResting(true); },
+         [](auto& s) { s[1]->SetResting(false); },
+         {"a", "c", "d", "e"},
+         {"a", "b", "c", "d", "e"}},
+        {"c wakes a later one",
+         [](auto& s) { s[3]->SetResting(true); },
+         [](auto& s) { s[3]->SetResting(false); },
+         {"a", "b", "c", "d", "e"},
+         {"a", "b", "c", "d", "e"}},
+        {"c frees a later one",
+         [](auto&) {},
+         [](auto& s) {
+             s[3]->MarkDead();
+             s[3]->Engine.SweepDead();
+         },
+         {"a", "b", "c", "e"},
+         {"a", "b", "c", "e"}},
+    };
+    for (const auto& c : cases) {
+        TSpriteEngine engine;
+        std::vector<std::string> log;
+        std::vector<TMover*> s;
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            s.push_back(new TMover(engine, log, name));
+        c.Before(s);
+        bool once = true;
+        if (c.During)
+            s[2]->Then = [&] {
+                if (once)
+                    c.During(s);
+                once = false;
+            };
+        engine.MoveAll(1);
+        EXPECT_EQ(log, c.Moved) << c.What;
+        log.clear();
+        engine.MoveAll(1);
+        EXPECT_EQ(log, c.Next) << c.What << ", the next pass";
+    }
+}
+
+// A resting sprite is still found by collision checks, by place.
+TEST(MovePass, RestingSpritesAreStillHit) {
+    TSpriteEngine engine;
+    std::vector<std::string> log;
+    auto* rest = new TMover(engine, log, "rest");
+    rest->Width = rest->Height = 10;
+    rest->SetResting(true);
+    auto* probe = new TMover(engine, log, "probe");
+    probe->Width = probe->Height = 10;
+    probe->X = 5;
+    EXPECT_EQ(probe->CheckCollisions(), 1);
+    probe->X = 10;
+    EXPECT_EQ(probe->CheckCollisions(), 0);
+    rest->SetResting(false);
+    rest->X = 12;
+    EXPECT_EQ(probe->CheckCollisions(), 1);
+}
+
+} // namespace
