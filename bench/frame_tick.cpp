@@ -643,9 +643,11 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool reco
                 std::make_unique<TRecorder>(*scene.Run->Program, *platform, file.get(), nullptr);
         }
         long allocations = 0;
+        int64_t redrawn = 0;
         int ticks = 0;
         for (auto _ : state) {
             allocations += CountAllocations([&] { game.DXTimerTimer(LagCount); });
+            redrawn += game.DXSpriteEngine.RedrawnPixels();
             if (++ticks == BusyCycle) {
                 state.PauseTiming();
                 ticks = 0;
@@ -661,6 +663,9 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool reco
         }
         state.counters["allocs_per_tick"] =
             benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+        // The pixels the engine cleared and drew over, a tick.
+        state.counters["redrawn_px"] =
+            benchmark::Counter(double(redrawn), benchmark::Counter::kAvgIterations);
         if (!overlays)
             kept.swap(game.DXDraw.Overlays);
     });
