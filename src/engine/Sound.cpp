@@ -24,7 +24,9 @@ void TDXSound::Finalize() {
 }
 
 void TDXSound::Play(const TWave& wave, const std::string& list, const std::string& item) {
-    Mixer.Play(wave);
+    // Without a device nothing would ever take the clip out of the mixer again.
+    if (FInitialized)
+        Mixer.Play(wave);
     FPlatform.SoundStarted(list, item);
 }
 
