@@ -1,0 +1,200 @@
+// Real play: the level bot plays the first shipped levels on the headless platform with every
+// tick drawn, and each frame tick (input, moves with every collision, the dead sweep, the
+// redraw, the bars and the present) is timed on its own. The tail is what a player notices, so
+// the figures are percentiles and the maximum, as ratios to one memcpy of the back buffer
+// measured in the same run; the ticks that change the level (a new map laid out) are counted
+// apart and named.
+//
+//   bench_realplay [LEVELS] [TICKS]     (default: levels 1 to 3, at most 40000 ticks)
+#include "engine/Random.h"
+#include "game/Game.h"
+#include "harness/LevelBot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double MicrosSince(TClock::time_point start) {
+    return std::chrono::duration<double, std::micro>(TClock::now() - start).count();
+}
+
+// The folder of the built game: BOUNCERO_GAME_DIR, else bouncero/ beside this program.
+std::string GameDir() {
+    if (const char* dir = std::getenv("BOUNCERO_GAME_DIR"))
+        return dir;
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string path = n > 0 ? std::string(buffer, size_t(n)) : std::string("./x");
+    return path.substr(0, path.rfind('/')) + "/bouncero";
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The best of many memcpys of the 800 x 600 RGB565 back buffer, in microseconds.
+double MemcpyFloor() {
+    const size_t bytes = size_t(800) * 600 * 2;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    double best = 1e9;
+    for (int i = 0; i < 2000; ++i) {
+        const auto start = TClock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        asm volatile("" : : "r"(to.data()) : "memory");
+        best = std::min(best, MicrosSince(start));
+    }
+    return best;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size())));
+    return values[at];
+}
+
+} // namespace
+
+// One game played by the bot, its ticks timed; false with the reason in error.
+struct TPlayed {
+    std::vector<double> Play, Change; // microseconds a tick: in play, changing the level
+    int Finished = 0;
+    std::string Error;
+};
+
+TPlayed PlayOnce(int levels, int64_t budget, const std::string& game) {
+    TPlayed played;
+
+    RandSeed = 0;
+    TTempDir dir;
+    dir.WriteSettings(ReadText(game + "/System/BallSpeed/Speed.txt"),
+                      "1\r\n" + std::to_string(levels) + "\r\n", "0\r\n");
+    for (int level = 1; level <= levels; ++level) {
+        const std::string map =
+            ReadText(game + "/System/Maps/Level" + std::to_string(level) + ".txt");
+        if (map.empty()) {
+            played.Error = "no map for level " + std::to_string(level) + " in " + game;
+            return played;
+        }
+        dir.WriteMap(level, map);
+    }
+    THeadlessGame run(dir.Path(), game);
+    run.Start();
+    TGameForm& form = run.Game();
+    if (!run.TakeBoxes().empty()) {
+        played.Error = "the game did not start (are the pictures in " + game + "?)";
+        return played;
+    }
+
+    // Each frame tick timed from its first step to its last, through the game's own hook.
+    TClock::time_point started;
+    double last = 0;
+    auto before = form.OnFrameTick;
+    form.OnFrameTick = [&](int lag, bool done) {
+        if (before)
+            before(lag, done);
+        if (!done)
+            started = TClock::now();
+        else
+            last = MicrosSince(started);
+    };
+
+    std::vector<double>&play = played.Play, &change = played.Change;
+    int& finished = played.Finished;
+    std::unique_ptr<TLevelBot> bot;
+    int level = 0;
+    run.Key(VK::Space);
+    for (int64_t t = 0; t < budget && form.Level <= levels; ++t) {
+        if (form.Level != level) {
+            if (level != 0 && form.Level > level)
+                ++finished;
+            level = form.Level;
+            bot = std::make_unique<TLevelBot>(run, uint32_t(level));
+            bot->DrawFrames = true;
+        }
+        const int32_t blocks = form.BlockCount;
+        const int levelBefore = form.Level;
+        last = -1;
+        bot->Step();
+        if (last < 0)
+            continue; // no tick ran
+        // A new map laid out in this tick: the level change.
+        if (form.Level != levelBefore || (blocks == 0 && form.BlockCount > 0))
+            change.push_back(last);
+        else
+            play.push_back(last);
+        if (!run.TakeBoxes().empty())
+            break;
+    }
+    form.OnFrameTick = before;
+    return played;
+}
+
+int main(int argc, char** argv) {
+    const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int64_t budget = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40000;
+    const std::string game = GameDir();
+    // The same game three times (it plays the same each time); each figure is the least of the
+    // three, the one least disturbed by the rest of a shared machine.
+    std::vector<TPlayed> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(PlayOnce(levels, budget, game));
+        if (!runs.back().Error.empty()) {
+            std::printf("error realplay: %s\n", runs.back().Error.c_str());
+            return 1;
+        }
+    }
+    auto least = [&](auto figure) {
+        double best = 1e300;
+        for (const TPlayed& r : runs)
+            best = std::min(best, figure(r));
+        return best;
+    };
+    const std::vector<double>& play = runs.front().Play;
+    const std::vector<double>& change = runs.front().Change;
+    const int finished = runs.front().Finished;
+
+    const double floor = MemcpyFloor();
+    const double frame = 1e6 / 60;
+    const double p50 = least([](const TPlayed& r) { return Percentile(r.Play, 0.50); });
+    const double p99 = least([](const TPlayed& r) { return Percentile(r.Play, 0.99); });
+    const double p999 = least([](const TPlayed& r) { return Percentile(r.Play, 0.999); });
+    const double top = least([](const TPlayed& r) { return Percentile(r.Play, 1.0); });
+    const double spike = least([](const TPlayed& r) { return Percentile(r.Change, 1.0); });
+    const double over = least([&](const TPlayed& r) {
+        return double(
+            std::count_if(r.Play.begin(), r.Play.end(), [&](double t) { return t > frame; }));
+    });
+    std::printf("realplay: %zu ticks in play, %zu changing the level, %d levels finished "
+                "(levels 1 to %d)\n",
+                play.size(), change.size(), finished, levels);
+    std::printf("time realplay_memcpy_us: %.2f\n", floor);
+    std::printf("time realplay_p50_us: %.2f\n", p50);
+    std::printf("time realplay_p99_us: %.2f\n", p99);
+    std::printf("time realplay_p999_us: %.2f\n", p999);
+    std::printf("time realplay_max_us: %.2f\n", top);
+    std::printf("time realplay_level_change_us: %.2f\n", spike);
+    std::printf("ratio realplay_p50/memcpy: %.3f\n", p50 / floor);
+    std::printf("ratio realplay_p99/memcpy: %.3f\n", p99 / floor);
+    std::printf("ratio realplay_p999/memcpy: %.3f\n", p999 / floor);
+    std::printf("ratio realplay_max/memcpy: %.3f\n", top / floor);
+    std::printf("ratio realplay_level_change/memcpy: %.3f\n", spike / floor);
+    std::printf("count realplay_over_budget: %.0f\n", over);
+    return play.empty() ? 1 : 0;
+}
