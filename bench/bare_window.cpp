@@ -1,20 +1,26 @@
 // The yardstick for the game's start-up: a bare SDL program that opens the same full-screen
-// 800 x 600 window, presents one RGB565 frame through a streaming texture, and waits.
+// 800 x 600 window, presents one RGB565 frame through a streaming texture, and waits. With
+// --every-frame it is the yardstick for the game's CPU in play: it uploads and presents the
+// frame (clear, copy, present) 60 times a second on the game's frame schedule, sleeping between.
 //
-//   bench_bare_window [--probe-gl] [--sound] [--like-game] [WAIT_MS]
+//   bench_bare_window [--probe-gl] [--sound] [--like-game] [--every-frame] [WAIT_MS]
 //
 // Waits WAIT_MS (default 10000) or until it is asked to quit (Esc, window closed, SIGTERM).
 // --probe-gl tries an accelerated renderer first and drops it for the software one when its
 // OpenGL is itself a software rasteriser, as the game does on a virtual display; --sound starts
 // SDL's sound and joystick parts and opens a sound device, as the game does; --like-game is
 // both.
+#include "engine/sdl/FramePacer.h"
+
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +56,23 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool probeGl) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The game's pacer on the real clock, as TFramePacer runs it: SDL_Delay for the bulk of a wait,
+// then a sleep to the exact moment.
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SleepUntilNs(int64_t when) {
+    const int64_t leftMs = (when - NowNs()) / 1'000'000;
+    if (leftMs > 2)
+        SDL_Delay(Uint32(leftMs - 1));
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::nanoseconds(when))));
+}
+
 // Silence for the sound device.
 void FillSilence(void*, Uint8* stream, int length) {
     std::memset(stream, 0, size_t(length));
@@ -58,7 +81,7 @@ void FillSilence(void*, Uint8* stream, int length) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool probeGl = false, sound = false;
+    bool probeGl = false, sound = false, everyFrame = false;
     int waitMs = 10000;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--like-game") == 0)
@@ -67,6 +90,8 @@ int main(int argc, char** argv) {
             probeGl = true;
         else if (std::strcmp(argv[i], "--sound") == 0)
             sound = true;
+        else if (std::strcmp(argv[i], "--every-frame") == 0)
+            everyFrame = true;
         else
             waitMs = std::atoi(argv[i]);
     }
@@ -121,6 +146,23 @@ int main(int argc, char** argv) {
 
     const Uint64 end = SDL_GetTicks64() + Uint64(waitMs > 0 ? waitMs : 0);
     bool quit = false;
+    TFrameSchedule schedule(60);
+    schedule.Restart(false);
+    while (everyFrame && !quit && SDL_GetTicks64() < end) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT ||
+                (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+                quit = true;
+        const int64_t start = NowNs();
+        SDL_RenderClear(renderer);
+        SDL_UpdateTexture(texture, nullptr, frame.data(), Width * int(sizeof(uint16_t)));
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        const TFrameSchedule::TStep step = schedule.AfterPresent(start, NowNs());
+        if (step.WakeAt > NowNs())
+            SleepUntilNs(step.WakeAt);
+    }
     while (!quit && SDL_GetTicks64() < end) {
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 50))
