@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs the benchmarks of a build: the frame tick on its fixed scenes, then start-up time and
-# memory of the game beside a bare SDL program on a private Xvfb screen. The figures come last,
-# one a line ("ratio busy_tick/sdl_software: 0.25").
+# Runs the benchmarks of a build: the frame tick on its fixed scenes, the present, real play by
+# the level bot, then start-up time and memory and the CPU in play of the game beside a bare
+# SDL program on a private Xvfb screen. The figures come last, one a line
+# ("ratio busy_tick/sdl_software: 0.25").
 #
 #   scripts/run-bench.sh BUILD_DIR [RUNS]
 #
@@ -16,8 +17,8 @@ fi
 BUILD=$(cd "$1" && pwd)
 RUNS=${2:-5}
 GAME="$BUILD/bouncero"
-for program in "$BUILD/bench_frame_tick" "$BUILD/bench_present" "$BUILD/bench_startup" \
-    "$BUILD/bench_bare_window" "$GAME/bouncero"; do
+for program in "$BUILD/bench_frame_tick" "$BUILD/bench_present" "$BUILD/bench_realplay" \
+    "$BUILD/bench_startup" "$BUILD/bench_bare_window" "$GAME/bouncero"; do
     if [ ! -x "$program" ]; then
         echo "run-bench: $program is missing (build the release build first)" >&2
         exit 1
@@ -41,6 +42,7 @@ trap cleanup EXIT
 trap 'exit 130' INT HUP TERM
 
 status=0
+number=
 
 echo "== frame tick =="
 # shellcheck disable=SC2086 # BENCH_FLAGS holds several flags
@@ -53,6 +55,10 @@ echo "== present =="
 BOUNCERO_GAME_DIR="$GAME" "$BUILD/bench_present" --benchmark_color=false ${BENCH_FLAGS:-} \
     >"$TMP/present.txt" 2>&1 || status=1
 grep -v -E '^(ratio|time|error) ' "$TMP/present.txt"
+
+echo "== real play =="
+BOUNCERO_GAME_DIR="$GAME" "$BUILD/bench_realplay" >"$TMP/realplay.txt" 2>&1 || status=1
+grep -v -E '^(ratio|time|count|error) ' "$TMP/realplay.txt"
 
 echo "== start-up and memory =="
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -84,7 +90,17 @@ else
 fi
 grep -v -E '^(time|memory|delta|delta_like_game|error) ' "$TMP/startup.txt"
 
+echo "== process CPU in play =="
+if [ -n "$number" ]; then
+    SCRIPTS=$(cd "$(dirname "$0")/.." && pwd)
+    DISPLAY=":$number" sh "$SCRIPTS/bench/process_cpu.sh" "$TMP/game" "$BUILD/bench_bare_window" \
+        "$RUNS" 5 >"$TMP/cpu.txt" 2>&1 || status=1
+else
+    echo "error process_cpu: no Xvfb" >"$TMP/cpu.txt"
+fi
+grep -v -E '^(ratio|time|error) ' "$TMP/cpu.txt"
+
 echo "== figures =="
-grep -h -E '^(ratio|allocs|time|memory|delta|delta_like_game|error) ' "$TMP/tick.txt" \
-    "$TMP/present.txt" "$TMP/startup.txt"
+grep -h -E '^(ratio|allocs|time|count|memory|delta|delta_like_game|error) ' "$TMP/tick.txt" \
+    "$TMP/present.txt" "$TMP/realplay.txt" "$TMP/startup.txt" "$TMP/cpu.txt"
 exit $status
