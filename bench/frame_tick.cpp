@@ -523,6 +523,9 @@ private:
         if (!changes.empty())
             throw std::runtime_error("scene not steady: " + changes);
         Restore();
+        // From here on the tick is timed up to its flip: the real platform's present is its own
+        // benchmark (present/memcpy), so the headless twin keeps no copy of the frame.
+        Run->Platform.KeepFrames = false;
     }
 
     // Draws the scene as it stands with the engine and with both SDL yardsticks, and counts

@@ -23,7 +23,10 @@ std::string StateName(int state) {
     case isRight:
         return "right";
     default:
-        return "b" + std::to_string(state - isButton1 + 1);
+        // Appended, not "b" + text: GCC 12 warns falsely about that form (-Wrestrict).
+        std::string name = "b";
+        name += std::to_string(state - isButton1 + 1);
+        return name;
     }
 }
 

@@ -59,10 +59,12 @@ void THeadlessPlatform::OpenWindow(const std::string& caption, int width, int he
 }
 
 void THeadlessPlatform::Present(const TSurface& frame) {
+    ++Presented;
+    if (!KeepFrames)
+        return;
     LastFrame.Width = frame.Width;
     LastFrame.Height = frame.Height;
     LastFrame.Pixels = frame.Pixels;
-    ++Presented;
 }
 
 void THeadlessPlatform::ShowSplash(const TPicture& picture, int x, int y) {

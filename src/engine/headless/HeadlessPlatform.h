@@ -35,6 +35,9 @@ public:
 
     // What the program showed.
     TSurface LastFrame;
+    // False: presents are counted but not copied into LastFrame, for benchmarks that time the
+    // tick itself (the real platform's present is measured on its own).
+    bool KeepFrames = true;
     int Presented = 0;
     // The sounds started ("DXWaveList/Crash"), oldest first. A long run starts millions, so
     // only the latest are kept: past twice SoundLogLimit the oldest go, counted in SoundsDropped.
