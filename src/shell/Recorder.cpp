@@ -133,18 +133,20 @@ void TRecorder::WriteStates() {
     for (int s = 0; s < InputStateCount; ++s)
         if (input.State(s))
             now |= uint64_t(1) << s;
-    std::string pressed, released;
-    for (int s = 0; s < InputStateCount; ++s) {
-        const uint64_t bit = uint64_t(1) << s;
-        if ((now & bit) && !(FStates & bit))
-            pressed += " " + StateName(s);
-        if (!(now & bit) && (FStates & bit))
-            released += " " + StateName(s);
+    // One line for the states let go, one for those taken, each only when there are some.
+    for (const bool taken : {false, true}) {
+        std::string line = taken ? "press" : "release";
+        const size_t bare = line.size();
+        for (int s = 0; s < InputStateCount; ++s) {
+            const uint64_t bit = uint64_t(1) << s;
+            if (bool(now & bit) == taken && bool(FStates & bit) != taken) {
+                line += ' ';
+                line += StateName(s);
+            }
+        }
+        if (line.size() > bare)
+            Write(line);
     }
-    if (!released.empty())
-        Write("release" + released);
-    if (!pressed.empty())
-        Write("press" + pressed);
     FStates = now;
 }
 
