@@ -1,5 +1,6 @@
 // The frame tick on two fixed scenes of a real game, beside SDL's own software renderer drawing
 // the same pictures and the floor of clearing and copying one frame; counts allocations per tick.
+#include "BenchCommon.h"
 #include "engine/Random.h"
 #include "game/Game.h"
 #include "harness/HeadlessGame.h"
@@ -123,16 +124,6 @@ constexpr int LagCount = 16;
 // Ticks the busy scene runs before it is put back as it was; short enough that nothing in it
 // reaches anything it would change.
 constexpr int BusyCycle = 16;
-
-// The folder of the built game: BOUNCERO_GAME_DIR, else bouncero/ beside this program.
-std::string GameDir() {
-    if (const char* dir = std::getenv("BOUNCERO_GAME_DIR"))
-        return dir;
-    char buffer[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path = n > 0 ? std::string(buffer, size_t(n)) : std::string("./x");
-    return path.substr(0, path.rfind('/')) + "/bouncero";
-}
 
 // ---------------------------------------------------------------------------------------------
 // SDL's software renderer drawing the pictures a scene draws, at the same places, in Z order.
@@ -313,12 +304,12 @@ public:
               "3535353535", "6161616161", "2323232323", "5656565656"})
             map += std::string(row) + "\r\n";
         FDir.WriteMap(1, map);
-        Run = std::make_unique<THeadlessGame>(FDir.Path(), GameDir());
+        Run = std::make_unique<THeadlessGame>(FDir.Path(), BuiltGameDir());
         Run->Start();
         std::vector<std::string> boxes = Run->TakeBoxes();
         if (!boxes.empty())
             throw std::runtime_error("the game did not start: " + boxes.front() +
-                                     " (are the pictures in " + GameDir() + "?)");
+                                     " (are the pictures in " + BuiltGameDir() + "?)");
         if (kind == TSceneKind::Busy)
             BuildBusy();
         Save();
@@ -752,49 +743,6 @@ void FrameFloor(benchmark::State& state) {
     }
 }
 
-// One memcpy of the 800 x 600 RGB565 back buffer: the least any frame costs to hand on.
-void MemcpyFloor(benchmark::State& state) {
-    const size_t bytes = size_t(FrameWidth) * FrameHeight * sizeof(uint16_t);
-    std::vector<uint16_t> from(bytes / 2, 1), to(bytes / 2);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-// Keeps the per-iteration real time of every run and the counters, to print the ratios.
-class TCollectingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> Micros;
-    std::map<std::string, std::map<std::string, double>> Counters;
-    std::map<std::string, std::string> Errors;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.error_occurred) {
-                Errors[name] = run.error_message;
-                continue;
-            }
-            Micros[name].push_back(run.GetAdjustedRealTime() *
-                                   (1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit)));
-            for (const auto& [key, counter] : run.counters)
-                Counters[name][key] = counter.value;
-        }
-    }
-    // The best of the repetitions: the least disturbed by the rest of the machine.
-    double Best(const std::string& name) const {
-        auto it = Micros.find(name);
-        if (it == Micros.end() || it->second.empty())
-            return -1;
-        return *std::min_element(it->second.begin(), it->second.end());
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -821,19 +769,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("frame_floor", FrameFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("memcpy", MemcpyFloor)->Unit(benchmark::kMicrosecond);
 
-    // Repetitions in random order, so that a busy moment of the machine falls on all the
-    // figures alike; flags given on the command line come later and win.
-    std::vector<char*> args{argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_min_time=0.3",
-                              "--benchmark_enable_random_interleaving=true"};
-    for (std::string& d : defaults)
-        args.push_back(d.data());
-    for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i]);
-    argc = int(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     TCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,6 +3,7 @@
 // game in play, presented as the game did before (16-bit streaming texture, clear, copy,
 // present) and as it does now (only the changed rectangles converted by our own code into the
 // window's pixels and sent), beside the floor of one memcpy of the back buffer.
+#include "BenchCommon.h"
 #include "engine/sdl/FrameCopy.h"
 #include "game/Game.h"
 #include "harness/HeadlessGame.h"
@@ -194,40 +195,6 @@ void PresentUnchanged(benchmark::State& state) {
     });
 }
 
-// One memcpy of the 800 x 600 RGB565 back buffer: what handing a frame on costs at least.
-void MemcpyFloor(benchmark::State& state) {
-    const size_t bytes = size_t(FrameWidth) * FrameHeight * sizeof(uint16_t);
-    std::vector<uint16_t> from(bytes / 2, 1), to(bytes / 2);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-class TBestReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Best;
-    std::map<std::string, std::string> Errors;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.error_occurred) {
-                Errors[name] = run.error_message;
-                continue;
-            }
-            const double us =
-                run.GetAdjustedRealTime() * (1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit));
-            auto it = Best.find(name);
-            if (it == Best.end() || us < it->second)
-                Best[name] = us;
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -239,19 +206,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("present_memcpy", MemcpyFloor)->Unit(benchmark::kMicrosecond);
 
-    std::vector<char*> args{argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_min_time=0.3",
-                              "--benchmark_enable_random_interleaving=true"};
-    for (std::string& d : defaults)
-        args.push_back(d.data());
-    for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i]);
-    argc = int(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
-    TBestReporter reporter;
+    TCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     GScene.reset();
 
@@ -261,11 +218,12 @@ int main(int argc, char** argv) {
     if (GDiffers != 0)
         std::printf("error present: the window showed %ld pixels otherwise than before\n",
                     GDiffers);
-    for (const auto& [name, us] : reporter.Best)
-        std::printf("time %s_us: %.2f\n", name.c_str(), us);
+    for (const auto& [name, times] : reporter.Micros)
+        std::printf("time %s_us: %.2f\n", name.c_str(), reporter.Best(name));
     auto ratio = [&](const char* label, const char* a, const char* b) {
-        if (reporter.Best.count(a) && reporter.Best.count(b))
-            std::printf("ratio %s: %.3f\n", label, reporter.Best[a] / reporter.Best[b]);
+        const double ta = reporter.Best(a), tb = reporter.Best(b);
+        if (ta > 0 && tb > 0)
+            std::printf("ratio %s: %.3f\n", label, ta / tb);
     };
     ratio("present/memcpy", "present", "present_memcpy");
     ratio("present_before/memcpy", "present_before", "present_memcpy");

@@ -30,16 +30,6 @@ double MicrosSince(TClock::time_point start) {
     return std::chrono::duration<double, std::micro>(TClock::now() - start).count();
 }
 
-// The folder of the built game: BOUNCERO_GAME_DIR, else bouncero/ beside this program.
-std::string GameDir() {
-    if (const char* dir = std::getenv("BOUNCERO_GAME_DIR"))
-        return dir;
-    char buffer[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path = n > 0 ? std::string(buffer, size_t(n)) : std::string("./x");
-    return path.substr(0, path.rfind('/')) + "/bouncero";
-}
-
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -149,7 +139,7 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game) {
 int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int64_t budget = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40000;
-    const std::string game = GameDir();
+    const std::string game = BuiltGameDir();
     // The same game three times (it plays the same each time); each figure is the least of the
     // three, the one least disturbed by the rest of a shared machine.
     std::vector<TPlayed> runs;
