@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -52,6 +53,24 @@ public:
         return *std::min_element(it->second.begin(), it->second.end());
     }
 };
+
+// Prints what every program prints after its runs: an "error" line for each failed benchmark
+// and a "time NAME_us" line with the best repetition of each.
+inline void PrintErrorsAndTimes(const TCollectingReporter& reporter) {
+    std::printf("\n");
+    for (const auto& [name, error] : reporter.Errors)
+        std::printf("error %s: %s\n", name.c_str(), error.c_str());
+    for (const auto& [name, times] : reporter.Micros)
+        std::printf("time %s_us: %.2f\n", name.c_str(), reporter.Best(name));
+}
+
+// "ratio LABEL: A/B" of the best repetitions, when both ran.
+inline void PrintRatio(const TCollectingReporter& reporter, const char* label, const std::string& a,
+                       const std::string& b) {
+    const double ta = reporter.Best(a), tb = reporter.Best(b);
+    if (ta > 0 && tb > 0)
+        std::printf("ratio %s: %.3f\n", label, ta / tb);
+}
 
 // Reads the command line over the defaults: repetitions in random order, so that a busy moment
 // of the machine falls on all the figures alike; flags given on the command line come later and

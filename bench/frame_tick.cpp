@@ -775,15 +775,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     GScene.reset();
 
-    std::printf("\n");
-    for (const auto& [name, error] : reporter.Errors)
-        std::printf("error %s: %s\n", name.c_str(), error.c_str());
-    for (const auto& [name, times] : reporter.Micros)
-        std::printf("time %s_us: %.2f\n", name.c_str(), reporter.Best(name));
+    PrintErrorsAndTimes(reporter);
     auto ratio = [&](const char* label, const std::string& a, const std::string& b) {
-        double ta = reporter.Best(a), tb = reporter.Best(b);
-        if (ta > 0 && tb > 0)
-            std::printf("ratio %s: %.3f\n", label, ta / tb);
+        PrintRatio(reporter, label, a, b);
     };
     ratio("busy_tick/memcpy", "busy_tick", "memcpy");
     ratio("busy_tick_recording/busy_tick", "busy_tick_recording", "busy_tick");

@@ -212,18 +212,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     GScene.reset();
 
-    std::printf("\n");
-    for (const auto& [name, error] : reporter.Errors)
-        std::printf("error %s: %s\n", name.c_str(), error.c_str());
+    PrintErrorsAndTimes(reporter);
     if (GDiffers != 0)
         std::printf("error present: the window showed %ld pixels otherwise than before\n",
                     GDiffers);
-    for (const auto& [name, times] : reporter.Micros)
-        std::printf("time %s_us: %.2f\n", name.c_str(), reporter.Best(name));
     auto ratio = [&](const char* label, const char* a, const char* b) {
-        const double ta = reporter.Best(a), tb = reporter.Best(b);
-        if (ta > 0 && tb > 0)
-            std::printf("ratio %s: %.3f\n", label, ta / tb);
+        PrintRatio(reporter, label, a, b);
     };
     ratio("present/memcpy", "present", "present_memcpy");
     ratio("present_before/memcpy", "present_before", "present_memcpy");

@@ -7,6 +7,7 @@
 #include "harness/HeadlessGame.h"
 #include "sprites/Ball.h"
 #include "sprites/Block.h"
+#include "sprites/Boss.h"
 #include "sprites/Player.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,9 @@ protected:
         ASSERT_TRUE(G().Playing);
         Key(VK::Space);
     }
+    // Makes the game, goes to "ready to serve", sends the boss far off and serves: a ball whose
+    // flight no boss gets in the way of.
+    TBall& ServeClearOfTheBoss();
     // Serves and returns the ball.
     TBall& Serve() {
         Key(VK::Space);
@@ -74,3 +78,11 @@ protected:
     }
     std::vector<std::string> Boxes() { return Run->TakeBoxes(); }
 };
+
+inline TBall& GameFixture::ServeClearOfTheBoss() {
+    Make();
+    ToReadyToServe();
+    for (TBoss* boss : Alive<TBoss>())
+        boss->X = 5000;
+    return Serve();
+}

@@ -13,14 +13,7 @@ protected:
         Dir.WriteSettings("1\r\n3\r\n", "1\r\n2\r\n", "0\r\n");
         Dir.WriteMap(1, "1\r\n....1.....\r\n");
     }
-    TBall& Ready() {
-        Make();
-        ToReadyToServe();
-        // No boss in the way of these tests.
-        for (TBoss* boss : Alive<TBoss>())
-            boss->X = 5000;
-        return Serve();
-    }
+    TBall& Ready() { return ServeClearOfTheBoss(); }
 };
 
 TEST_F(BallTest, ServeDrawsItsPlaceThenItsDirectionFromTheSequence) {

@@ -27,13 +27,7 @@ protected:
         Dir.WriteSettings("-2147483648\r\n-2147483648\r\n", "1\r\n2\r\n", "0\r\n");
         Dir.WriteMap(1, "1\r\n....5...5.\r\n"); // armoured blocks: a hit does not end the level
     }
-    TBall& Ready() {
-        Make();
-        ToReadyToServe();
-        for (TBoss* boss : Alive<TBoss>())
-            boss->X = 5000;
-        return Serve();
-    }
+    TBall& Ready() { return ServeClearOfTheBoss(); }
     TPlayer& Paddle() { return *G().Player.Get(); }
     TBonus& DropOnPaddle(int kind) {
         G().DropKind = kind;
