@@ -116,9 +116,16 @@ wait "$GAME_PID" 2>/dev/null
 GAME_PID=
 ASAN_OPTIONS=detect_leaks=0 "$REPLAY" "$REC" >"$E2E_TMP/killed-replayed.dump" 2>"$E2E_TMP/replay.err" ||
     fail "the killed recording does not replay: $(cat "$E2E_TMP/replay.err")"
-lines=$(wc -l <"$E2E_TMP/killed-replayed.dump")
-[ "$lines" -gt 100 ] || fail "the killed recording replays only $lines lines"
-head -n "$lines" "$LIVE" | cmp -s - "$E2E_TMP/killed-replayed.dump" ||
+# The game writes each line of the recording before the dump's line for it, so the kill can
+# fall between the two: the replay then has the one line more that the live dump never got.
+lines=$(wc -l <"$LIVE")
+replayed=$(wc -l <"$E2E_TMP/killed-replayed.dump")
+[ "$lines" -gt 100 ] || fail "the killed game dumped only $lines lines"
+[ "$replayed" -ge "$lines" ] && [ "$replayed" -le $((lines + 1)) ] ||
+    fail "the killed recording replays $replayed lines, the live game dumped $lines"
+# Its whole lines: the kill may also cut the last one short.
+head -n "$lines" "$LIVE" >"$E2E_TMP/killed-whole.dump"
+head -n "$lines" "$E2E_TMP/killed-replayed.dump" | cmp -s - "$E2E_TMP/killed-whole.dump" ||
     fail "the killed recording's replay differs from the live game"
 e2e_log "killed mid-game: $lines lines replay as they were played"
 
