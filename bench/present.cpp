@@ -1,8 +1,9 @@
 // The present, the whole way from the back buffer to the window, on SDL's dummy video driver
 // (a window surface in memory, so no display server's time is counted): the frames of a real
 // game in play, presented as the game did before (16-bit streaming texture, clear, copy,
-// present) and as it does now (only the changed rectangles converted by our own code into the
-// window's pixels and sent), beside the floor of one memcpy of the back buffer.
+// present) and as it does now (the frame compared only where the game said it changed, and
+// only the changed rectangles converted by our own code into the window's pixels and sent),
+// beside the floor of one memcpy of the back buffer.
 #include "BenchCommon.h"
 #include "engine/sdl/FrameCopy.h"
 #include "game/Game.h"
@@ -25,9 +26,15 @@ namespace {
 constexpr int FrameWidth = 800, FrameHeight = 600;
 constexpr int Frames = 240;
 
+// A frame of a real game and the parts of it the game said had changed since the one before.
+struct TPlayed {
+    TSurface Frame;
+    std::vector<FrameCopy::TRect> Changes;
+};
+
 // Frames of a real game: the start screen, the level laid out, a ball served and played with
 // the paddle steered back and forth.
-std::vector<TSurface> PlayedFrames() {
+std::vector<TPlayed> PlayedFrames() {
     TTempDir dir;
     dir.WriteSettings("3\r\n5\r\n", "1\r\n1\r\n", "0\r\n");
     dir.WriteMap(1, "4\r\n1111111111\r\n2222222222\r\n3333333333\r\n5555555555\r\n");
@@ -37,7 +44,7 @@ std::vector<TSurface> PlayedFrames() {
         throw std::runtime_error("the game did not start (are the pictures in " + BuiltGameDir() +
                                  "?)");
     run.Key(VK::Space);
-    std::vector<TSurface> frames;
+    std::vector<TPlayed> frames;
     for (int t = 0; frames.size() < size_t(Frames); ++t) {
         if (t == 120 || t == 200)
             run.Key(VK::Space);                 // the paddle, then the serve
@@ -45,8 +52,14 @@ std::vector<TSurface> PlayedFrames() {
         run.Press(steer);
         run.Release(5 - steer);
         run.Tick(16);
-        if (t >= 200)
-            frames.push_back(run.Platform.LastFrame);
+        if (t < 200)
+            continue;
+        if (!run.Platform.LastHinted)
+            throw std::runtime_error("a present did not say what changed");
+        TPlayed played{run.Platform.LastFrame, {}};
+        for (const TBox& b : run.Platform.LastChanges)
+            played.Changes.push_back({b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1});
+        frames.push_back(std::move(played));
     }
     return frames;
 }
@@ -68,7 +81,7 @@ public:
         SDL_RenderSetLogicalSize(Renderer, FrameWidth, FrameHeight);
         SDL_RenderSetIntegerScale(Renderer, SDL_TRUE);
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-        Shown = Played.back();
+        Shown = Played.back().Frame;
     }
     ~TPresentScene() {
         SDL_DestroyTexture(Texture);
@@ -84,10 +97,15 @@ public:
         SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
         SDL_RenderPresent(Renderer);
     }
-    // As now: what changed since the last present, converted into the window and sent.
-    void PresentNow(const TSurface& frame) {
-        FrameCopy::ChangedRects(frame.Pixels.data(), Shown.Pixels.data(), FrameWidth, FrameHeight,
-                                Changed);
+    // As now: what changed since the last present, looked for where the game said it changed
+    // (everywhere when it did not say), converted into the window and sent.
+    void PresentNow(const TSurface& frame, const std::vector<FrameCopy::TRect>* told) {
+        if (told)
+            FrameCopy::ChangedRectsWithin(frame.Pixels.data(), Shown.Pixels.data(), FrameWidth,
+                                          FrameHeight, *told, Changed);
+        else
+            FrameCopy::ChangedRects(frame.Pixels.data(), Shown.Pixels.data(), FrameWidth,
+                                    FrameHeight, Changed);
         if (Changed.empty())
             return;
         SDL_Surface* surface = SDL_GetWindowSurface(Window);
@@ -116,10 +134,11 @@ public:
     // Presents every frame both ways and counts the window pixels that came out otherwise.
     long Differs() {
         long count = 0;
-        for (const TSurface& frame : Played) {
+        for (size_t i = 0; i < Played.size(); ++i) {
+            const TSurface& frame = Played[i].Frame;
             PresentBefore(frame);
             const std::vector<uint32_t> before = Screen();
-            PresentNow(frame);
+            PresentNow(frame, Told(i));
             const std::vector<uint32_t> now = Screen();
             for (size_t i = 0; i < now.size(); ++i)
                 count += before[i] != now[i];
@@ -127,7 +146,13 @@ public:
         return count;
     }
 
-    std::vector<TSurface> Played;
+    // What the game said of frame i: nothing for the first, which follows the last when the
+    // frames go round again.
+    const std::vector<FrameCopy::TRect>* Told(size_t i) const {
+        return i == 0 ? nullptr : &Played[i].Changes;
+    }
+
+    std::vector<TPlayed> Played;
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;
@@ -147,9 +172,9 @@ TPresentScene& Scene() {
         GDiffers = GScene->Differs();
         size_t changed = 0;
         for (size_t i = 1; i < GScene->Played.size(); ++i) {
-            FrameCopy::ChangedRects(GScene->Played[i].Pixels.data(),
-                                    GScene->Played[i - 1].Pixels.data(), FrameWidth, FrameHeight,
-                                    GScene->Changed);
+            FrameCopy::ChangedRects(GScene->Played[i].Frame.Pixels.data(),
+                                    GScene->Played[i - 1].Frame.Pixels.data(), FrameWidth,
+                                    FrameHeight, GScene->Changed);
             for (const FrameCopy::TRect& r : GScene->Changed)
                 changed += size_t(r.W) * size_t(r.H);
         }
@@ -171,7 +196,7 @@ template <class F> void OnFrames(benchmark::State& state, F&& present) {
     }
     size_t i = 0;
     for (auto _ : state) {
-        present(*scene, scene->Played[i]);
+        present(*scene, i);
         i = (i + 1) % scene->Played.size();
         benchmark::ClobberMemory();
     }
@@ -180,18 +205,20 @@ template <class F> void OnFrames(benchmark::State& state, F&& present) {
 }
 
 void PresentBefore(benchmark::State& state) {
-    OnFrames(state, [](TPresentScene& s, const TSurface& f) { s.PresentBefore(f); });
+    OnFrames(state, [](TPresentScene& s, size_t i) { s.PresentBefore(s.Played[i].Frame); });
 }
 void PresentNow(benchmark::State& state) {
-    OnFrames(state, [](TPresentScene& s, const TSurface& f) { s.PresentNow(f); });
+    OnFrames(state, [](TPresentScene& s, size_t i) { s.PresentNow(s.Played[i].Frame, s.Told(i)); });
 }
-// The same frame again (a copy, so that the comparison really reads it): nothing is sent.
-void PresentUnchanged(benchmark::State& state) {
+// The same frame again (a copy, so that a comparison would really read it), told unchanged as
+// the game tells it, or not told, as after an overlay: nothing is sent either way.
+void PresentUnchanged(benchmark::State& state, bool told) {
     TSurface same;
-    OnFrames(state, [&](TPresentScene& s, const TSurface&) {
-        if (same.Pixels != s.Shown.Pixels)
+    const std::vector<FrameCopy::TRect> nothing;
+    OnFrames(state, [&](TPresentScene& s, size_t) {
+        if (same.Empty()) // nothing is sent, so what was shown stays so
             same = s.Shown;
-        s.PresentNow(same);
+        s.PresentNow(same, told ? &nothing : nullptr);
     });
 }
 
@@ -202,7 +229,9 @@ int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     benchmark::RegisterBenchmark("present_before", PresentBefore)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("present", PresentNow)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("present_unchanged", PresentUnchanged)
+    benchmark::RegisterBenchmark("present_unchanged", PresentUnchanged, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("present_unchanged_untold", PresentUnchanged, false)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("present_memcpy", MemcpyFloor)->Unit(benchmark::kMicrosecond);
 
@@ -222,5 +251,6 @@ int main(int argc, char** argv) {
     ratio("present/memcpy", "present", "present_memcpy");
     ratio("present_before/memcpy", "present_before", "present_memcpy");
     ratio("present_unchanged/memcpy", "present_unchanged", "present_memcpy");
+    ratio("present_unchanged_untold/memcpy", "present_unchanged_untold", "present_memcpy");
     return reporter.Errors.empty() && GDiffers == 0 ? 0 : 1;
 }

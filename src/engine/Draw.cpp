@@ -72,13 +72,20 @@ void TDXDraw::Repaint() {
     // Nothing writes the back buffer between a flip and the next tick's clear, so it still
     // holds the last frame here.
     ReadLooks(FPresentedLooks);
-    if (!OverlayShown()) {
-        FPlatform.Present(Surface);
+    FChanges.clear();
+    Surface.TakeChanges(FChanges);
+    // Overlays may paint anywhere: a frame with them, or the first after one, is told as
+    // changed everywhere.
+    const bool overlaid = OverlayShown();
+    const bool told = !overlaid && !FOverlaid;
+    FOverlaid = overlaid;
+    if (!overlaid) {
+        FPlatform.Present(Surface, told ? &FChanges : nullptr);
         return;
     }
     std::copy(Surface.Pixels.begin(), Surface.Pixels.end(), FPresented.Pixels.begin());
     for (TOverlay& overlay : Overlays)
         if (overlay.Shown && overlay.Shown())
             overlay.Paint(FPresented);
-    FPlatform.Present(FPresented);
+    FPlatform.Present(FPresented, nullptr);
 }

@@ -79,6 +79,9 @@ private:
     // Each overlay's look: 0 while hidden.
     void ReadLooks(std::vector<uint64_t>& looks) const;
     std::vector<uint64_t> FPresentedLooks, FLooksNow;
+    // The back buffer's changes since the last present, and whether that present had overlays.
+    std::vector<TBox> FChanges;
+    bool FOverlaid = false;
     bool FInitialized = false;
     bool FFinalizing = false;
     int FFlips = 0;

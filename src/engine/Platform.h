@@ -67,8 +67,10 @@ public:
     // The game window: full screen, showing 800 x 600 frames. Caption "GameForm".
     virtual void OpenWindow(const std::string& caption, int width, int height) = 0;
     virtual void CloseWindow() = 0;
-    // Shows the finished frame, then waits for the next frame slot (60 per second).
-    virtual void Present(const TSurface& frame) = 0;
+    // Shows the finished frame, then waits for the next frame slot (60 per second). changed,
+    // when given, holds every part where frame may differ from the frame of the last Present:
+    // nothing else needs looking at. Null: it may differ anywhere.
+    virtual void Present(const TSurface& frame, const std::vector<TBox>* changed) = 0;
     // How many frame ticks are due now: more than 1 when the game has fallen behind its 60 a
     // second (the extra ones run without a picture). Always 1 where time is the caller's own.
     virtual int TicksDue() { return 1; }

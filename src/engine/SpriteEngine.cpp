@@ -418,6 +418,7 @@ void TSpriteEngine::Redraw() {
         surface.Fill(0);
         DrawAll();
         surface.TakeDamage();
+        surface.NoteChanged({0, 0, w, h});
         FRedrawAll = true;
         FRedrawn = int64_t(w) * h;
         return;
@@ -476,6 +477,7 @@ void TSpriteEngine::Redraw() {
     if (FRedrawAll || unknown) {
         surface.Fill(0);
         DrawAll();
+        surface.NoteChanged({0, 0, w, h});
         FRedrawn = int64_t(w) * h;
     } else {
         RedrawChanged();
@@ -533,6 +535,7 @@ void TSpriteEngine::RedrawChanged() {
     for (TBox& r : FRects) {
         r = {r.X1 * tw, r.Y1 * th, std::min(r.X2 * tw, w), std::min(r.Y2 * th, h)};
         surface.FillRect(r.X1, r.Y1, r.X2, r.Y2, 0);
+        surface.NoteChanged(r);
         FRedrawn += int64_t(r.X2 - r.X1) * (r.Y2 - r.Y1);
     }
     if (FRectStamps.size() < FRects.size())

@@ -30,6 +30,33 @@ void TSurface::Damage(int x1, int y1, int x2, int y2) {
     FDamage.Y2 = std::max(FDamage.Y2, y2);
 }
 
+void TSurface::NoteChanged(const TBox& box) {
+    const TBox b{std::max(box.X1, 0), std::max(box.Y1, 0), std::min(box.X2, Width),
+                 std::min(box.Y2, Height)};
+    if (b.Empty())
+        return;
+    // Many small boxes (a presenter that has not taken them for a while) become their hull.
+    constexpr size_t Most = 512;
+    if (FChanged.size() >= Most) {
+        TBox& hull = FChanged.front();
+        for (const TBox& c : FChanged) {
+            hull.X1 = std::min(hull.X1, c.X1);
+            hull.Y1 = std::min(hull.Y1, c.Y1);
+            hull.X2 = std::max(hull.X2, c.X2);
+            hull.Y2 = std::max(hull.Y2, c.Y2);
+        }
+        FChanged.resize(1);
+    }
+    FChanged.push_back(b);
+}
+
+void TSurface::TakeChanges(std::vector<TBox>& out) {
+    out.insert(out.end(), FChanged.begin(), FChanged.end());
+    FChanged.clear();
+    if (!FDamage.Empty())
+        out.push_back(FDamage);
+}
+
 TSurface::TSurface(int width, int height)
     : Width(std::max(width, 0)), Height(std::max(height, 0)),
       Pixels(size_t(Width) * size_t(Height), 0) {}

@@ -63,12 +63,19 @@ public:
         return box;
     }
     void Damage(int x1, int y1, int x2, int y2);
+    // For a presenter that sends only what changed: NoteChanged records a box a redraw rewrote
+    // wholesale (the sprite engine, which takes the damage of its own drawing), and
+    // TakeChanges moves every box noted since its last call into out, with the damage not yet
+    // taken. Nothing outside those boxes changed since that call.
+    void NoteChanged(const TBox& box);
+    void TakeChanges(std::vector<TBox>& out);
     // Counts every Assign of any surface: a picture that changed under a sprite shows on the
     // next frame because the engine redraws everything when this moves.
     static uint64_t Assigns();
 
 private:
     TBox FDamage;
+    std::vector<TBox> FChanged;
     std::vector<uint8_t> FMask;    // 1 opaque, 0 transparent; empty when wholly opaque
     std::vector<uint32_t> FRunRow; // per row: index of its first run in FRuns, plus one end
     std::vector<uint16_t> FRuns;   // pairs (start, length) of opaque runs

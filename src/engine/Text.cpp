@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <string>
@@ -214,6 +216,10 @@ void Draw(TSurface& target, int x, int y, const std::string& utf8, int pixelSize
         uint16_t& p = target.Pixels[size_t(ty) * size_t(target.Width) + size_t(tx)];
         p = To565(Blend(From565(p), colour, a));
     });
+    auto end = [](int from, int size) {
+        return int(std::min<int64_t>(int64_t(from) + size, INT32_MAX));
+    };
+    target.Damage(x, y, end(x, image.Width), end(y, image.Height));
 }
 
 int PrefixWidth(const std::string& utf8, size_t bytes, int pixelSize, TFontStyle style) {

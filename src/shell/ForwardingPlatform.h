@@ -17,7 +17,9 @@ public:
         Inner.OpenWindow(caption, width, height);
     }
     void CloseWindow() override { Inner.CloseWindow(); }
-    void Present(const TSurface& frame) override { Inner.Present(frame); }
+    void Present(const TSurface& frame, const std::vector<TBox>* changed) override {
+        Inner.Present(frame, changed);
+    }
     int TicksDue() override { return Inner.TicksDue(); }
     void SetCursorVisible(bool visible) override { Inner.SetCursorVisible(visible); }
     void SetMouseCaptured(bool captured) override { Inner.SetMouseCaptured(captured); }

@@ -78,6 +78,50 @@ TEST(FrameCopyChanges, AColumnOverManyBandsIsOneRectangle) {
     EXPECT_EQ(rects[0], (TRect{10, 0, 1, 56}));
 }
 
+// Looking only inside the areas the game names: every changed pixel there is found, nothing
+// outside them is looked at, and areas partly off the frame are clipped to it.
+TEST(FrameCopyChanges, WithinAreasFindsTheirChangesAndLooksNowhereElse) {
+    const int w = 100, h = 70;
+    const std::vector<TRect> areas = {{5, 3, 40, 20}, {30, 10, 30, 30}, {90, 60, 50, 50}};
+    auto inArea = [&](int x, int y) {
+        for (const TRect& a : areas)
+            if (x >= a.X && x < a.X + a.W && y >= a.Y && y < a.Y + a.H)
+                return true;
+        return false;
+    };
+    std::mt19937 random(7);
+    std::vector<uint16_t> before(size_t(w) * size_t(h));
+    for (uint16_t& p : before)
+        p = uint16_t(random());
+    for (int round = 0; round < 100; ++round) {
+        std::vector<uint16_t> now = before;
+        std::vector<bool> changedInside(now.size(), false);
+        for (int k = 0; k < 8; ++k) {
+            const int x = int(random() % w), y = int(random() % h);
+            const size_t at = size_t(y) * w + size_t(x);
+            now[at] = uint16_t(now[at] ^ (1 + random() % 0xFFFF));
+            changedInside[at] = inArea(x, y);
+        }
+        std::vector<TRect> rects;
+        FrameCopy::ChangedRectsWithin(now.data(), before.data(), w, h, areas, rects);
+        std::vector<bool> covered(now.size(), false);
+        for (const TRect& r : rects) {
+            ASSERT_LE(r.X + r.W, w);
+            ASSERT_LE(r.Y + r.H, h);
+            for (int y = r.Y; y < r.Y + r.H; ++y)
+                for (int x = r.X; x < r.X + r.W; ++x) {
+                    ASSERT_TRUE(inArea(x, y)) << "looked at (" << x << ", " << y << ")";
+                    covered[size_t(y) * w + size_t(x)] = true;
+                }
+        }
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (changedInside[i]) {
+                EXPECT_TRUE(covered[i]) << "changed pixel " << i << " not sent";
+            }
+        }
+    }
+}
+
 // The vector code and the scalar code agree on all 65536 pixels, at every start and length.
 TEST(FrameCopyConvert, VectorAndScalarAgreeOnEveryPixel) {
     std::vector<uint16_t> all(65536 + 16);

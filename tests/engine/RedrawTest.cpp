@@ -80,6 +80,22 @@ struct RedrawFixture : ::testing::Test {
         }
         return full;
     }
+
+    // Every pixel that differs from before lies in a box the surface tells as changed.
+    void ExpectToldSince(const std::vector<uint16_t>& before, const char* what) {
+        std::vector<TBox> told;
+        Back.TakeChanges(told);
+        for (int y = 0; y < Back.Height; ++y)
+            for (int x = 0; x < Back.Width; ++x) {
+                const size_t i = size_t(y) * size_t(Back.Width) + size_t(x);
+                if (before[i] == Back.Pixels[i])
+                    continue;
+                bool in = false;
+                for (const TBox& b : told)
+                    in = in || (x >= b.X1 && x < b.X2 && y >= b.Y1 && y < b.Y2);
+                ASSERT_TRUE(in) << "pixel (" << x << ", " << y << ") changed untold after " << what;
+            }
+    }
 };
 
 TEST_F(RedrawFixture, EveryChangeShowsAsAFullRedraw) {
@@ -143,17 +159,29 @@ TEST_F(RedrawFixture, EveryChangeShowsAsAFullRedraw) {
          }},
         {"it all again", [](RedrawFixture& f) { f.S[0]->X += 1; }},
     };
+    // The changes the surface tells a presenter cover every pixel that changed, too.
+    std::vector<uint16_t> presented = Back.Pixels;
     Engine.Redraw();
     ASSERT_EQ(Back.Pixels, Expected().Pixels) << "the first redraw";
+    ExpectToldSince(presented, "the first redraw");
     for (const auto& c : changes) {
+        presented = Back.Pixels;
         c.Change(*this);
         Engine.Redraw();
         ASSERT_EQ(Back.Pixels, Expected().Pixels) << "after " << c.What;
+        ExpectToldSince(presented, c.What);
     }
-    // Nothing changed since: nothing is redrawn, the picture stays.
+    // Nothing changed since: nothing is redrawn, the picture stays, nothing is told.
     Engine.Redraw();
     EXPECT_EQ(Engine.RedrawnPixels(), 0);
     EXPECT_EQ(Back.Pixels, Expected().Pixels);
+    std::vector<TBox> told;
+    Back.TakeChanges(told);
+    EXPECT_TRUE(told.empty());
+    // Drawn over after the redraw, before the present (the status bars): told as well.
+    presented = Back.Pixels;
+    Back.FillRect(40, 2, 60, 6, 0x07E0);
+    ExpectToldSince(presented, "bars after the redraw");
 }
 
 TEST_F(RedrawFixture, RedrawsOnlyAroundWhatChanged) {
@@ -167,6 +195,34 @@ TEST_F(RedrawFixture, RedrawsOnlyAroundWhatChanged) {
     Engine.Redraw();
     EXPECT_EQ(Engine.RedrawnPixels(), 64 * 48);
     EXPECT_EQ(Back.Pixels, Expected().Pixels);
+}
+
+// Boxes noted faster than a presenter takes them are kept as their hull: fewer, none lost.
+TEST(SurfaceChanges, ManyNotedBoxesBecomeTheirHull) {
+    TSurface surface(64, 48);
+    for (int i = 0; i < 3000; ++i)
+        surface.NoteChanged({i % 64, (i / 64) % 48, i % 64 + 1, (i / 64) % 48 + 1});
+    surface.NoteChanged({-5, -5, 2, 2});   // clipped to the surface
+    surface.NoteChanged({70, 10, 90, 20}); // off it: nothing
+    std::vector<TBox> told;
+    surface.TakeChanges(told);
+    EXPECT_LE(told.size(), 1024u);
+    for (int i = 0; i < 3000; ++i) {
+        const int x = i % 64, y = (i / 64) % 48;
+        bool in = false;
+        for (const TBox& b : told)
+            in = in || (x >= b.X1 && x < b.X2 && y >= b.Y1 && y < b.Y2);
+        ASSERT_TRUE(in) << "(" << x << ", " << y << ") lost";
+    }
+    for (const TBox& b : told) {
+        EXPECT_GE(b.X1, 0);
+        EXPECT_GE(b.Y1, 0);
+        EXPECT_LE(b.X2, 64);
+        EXPECT_LE(b.Y2, 48);
+    }
+    told.clear();
+    surface.TakeChanges(told);
+    EXPECT_TRUE(told.empty()) << "taken once";
 }
 
 // A sprite that notes its moves.

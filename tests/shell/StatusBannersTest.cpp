@@ -1,5 +1,6 @@
 // The status banners: what they say for each state, that they reach the presented frame but
-// never the back buffer, and that a change is presented once while no tick runs.
+// never the back buffer, that a change is presented once while no tick runs, and that a frame
+// with them is never presented as changed only in parts.
 #include "engine/Platform.h"
 #include "harness/HeadlessGame.h"
 
@@ -63,6 +64,8 @@ TEST_F(StatusBanners, PresentedOverTheFrameOnceEachChangeNeverInTheBackBuffer) {
     draw.RefreshOverlays();
     EXPECT_EQ(Run->Platform.Presented, presented + 1);
     EXPECT_GT(CoveredPixels(), 1000);
+    // A banner may be anywhere: that present does not say where the frame changed.
+    EXPECT_FALSE(Run->Platform.LastHinted);
     // Nothing changed: nothing presented again.
     draw.RefreshOverlays();
     EXPECT_EQ(Run->Platform.Presented, presented + 1);
@@ -80,6 +83,10 @@ TEST_F(StatusBanners, PresentedOverTheFrameOnceEachChangeNeverInTheBackBuffer) {
     Run->Key(VK::Menu);
     Run->Tick();
     EXPECT_EQ(CoveredPixels(), 0);
+    // Nor does the first present after the banners went; the next says again.
+    EXPECT_FALSE(Run->Platform.LastHinted);
+    Run->Tick();
+    EXPECT_TRUE(Run->Platform.LastHinted);
 }
 
 } // namespace

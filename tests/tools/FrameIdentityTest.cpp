@@ -38,6 +38,7 @@ struct TShown {
     std::vector<uint64_t> Windows; // the window's 32-bit picture after each present
     int LastLevel = 0;
     int64_t Redrawn = 0; // pixels the engine cleared and drew over, in all
+    size_t Told = 0;     // presents that said where the frame changed
     std::vector<std::string> Boxes;
 };
 
@@ -78,7 +79,7 @@ TShown Play(bool full, int64_t budget) {
     FrameCopy::TTarget target;
     target.Pixels = reinterpret_cast<uint8_t*>(window.data());
     target.Pitch = w * 4;
-    std::vector<FrameCopy::TRect> changed;
+    std::vector<FrameCopy::TRect> changed, areas;
     int presented = game.Platform.Presented;
     for (int64_t t = 0; t < budget && form.Level <= LastLevel && !form.GameOverShown; ++t) {
         if (t == 300 || t == 600)
@@ -95,11 +96,19 @@ TShown Play(bool full, int64_t budget) {
         presented = game.Platform.Presented;
         const TSurface& frame = game.Platform.LastFrame;
         shown.Frames.push_back(Hash(frame.Pixels.data(), frame.Pixels.size() * 2));
-        // The first present is whole, as the platform's is.
-        if (full || shown.Frames.size() == 1)
+        // The first present is whole, as the platform's is; after it, the platform looks only
+        // where the game said the frame changed, when it said.
+        if (full || shown.Frames.size() == 1) {
             changed.assign(1, {0, 0, w, h});
-        else
+        } else if (game.Platform.LastHinted) {
+            ++shown.Told;
+            areas.clear();
+            for (const TBox& b : game.Platform.LastChanges)
+                areas.push_back({b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1});
+            FrameCopy::ChangedRectsWithin(frame.Pixels.data(), before.data(), w, h, areas, changed);
+        } else {
             FrameCopy::ChangedRects(frame.Pixels.data(), before.data(), w, h, changed);
+        }
         for (const FrameCopy::TRect& r : changed)
             FrameCopy::CopyRect(frame.Pixels.data(), w, r, target, row);
         before = frame.Pixels;
@@ -131,6 +140,8 @@ TEST(FrameIdentity, ChangedPartsShowWhatFullRedrawsShowOverSeveralLevels) {
     const int64_t whole = int64_t(800) * 600 * int64_t(full.Frames.size());
     EXPECT_EQ(full.Redrawn, whole);
     EXPECT_LT(quick.Redrawn, whole / 4);
+    // With no overlay shown, every present after the first said where the frame changed.
+    EXPECT_EQ(quick.Told, quick.Frames.size() - 1);
 }
 
 } // namespace

@@ -58,10 +58,15 @@ void THeadlessPlatform::OpenWindow(const std::string& caption, int width, int he
     LastFrame = TSurface(width, height);
 }
 
-void THeadlessPlatform::Present(const TSurface& frame) {
+void THeadlessPlatform::Present(const TSurface& frame, const std::vector<TBox>* changed) {
     ++Presented;
     if (!KeepFrames)
         return;
+    LastHinted = changed != nullptr;
+    if (changed)
+        LastChanges = *changed;
+    else
+        LastChanges.clear();
     LastFrame.Width = frame.Width;
     LastFrame.Height = frame.Height;
     LastFrame.Pixels = frame.Pixels;

@@ -39,6 +39,9 @@ public:
     // tick itself (the real platform's present is measured on its own).
     bool KeepFrames = true;
     int Presented = 0;
+    // What the last present said had changed (kept with the frame); false: it did not say.
+    bool LastHinted = false;
+    std::vector<TBox> LastChanges;
     // The sounds started ("DXWaveList/Crash"), oldest first. A long run starts millions, so
     // only the latest are kept: past twice SoundLogLimit the oldest go, counted in SoundsDropped.
     std::vector<std::string> Sounds;
@@ -57,7 +60,7 @@ public:
     bool WaitEvent(TEvent& event, int timeoutMs) override;
     void OpenWindow(const std::string& caption, int width, int height) override;
     void CloseWindow() override { WindowOpen = false; }
-    void Present(const TSurface& frame) override;
+    void Present(const TSurface& frame, const std::vector<TBox>* changed) override;
     void SetCursorVisible(bool visible) override { CursorVisible = visible; }
     void SetMouseCaptured(bool captured) override { MouseCaptured = captured; }
     void ShowSplash(const TPicture& picture, int x, int y) override;

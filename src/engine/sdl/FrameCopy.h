@@ -70,27 +70,28 @@ inline void ChangedSpan(const uint16_t* a, const uint16_t* b, int n, int& first,
     last = hi;
 }
 
-// The rectangles where frame `now` differs from `before` (both width x height, rows packed),
-// band by band, top to bottom; bands that changed over the same columns are joined. Every
-// differing pixel lies in one of them.
-inline void ChangedRects(const uint16_t* now, const uint16_t* before, int width, int height,
-                         std::vector<TRect>& out) {
-    out.clear();
-    for (int band = 0; band < height; band += BandRows) {
-        const int rows = std::min(BandRows, height - band);
-        int x1 = width, x2 = 0;
+// Appends the rectangles where frame `now` differs from `before` (both width x height, rows
+// packed) inside area, which lies in the frame: band by band, top to bottom, each band that
+// changed giving one rectangle from its first to its last changed column; bands that changed
+// over the same columns are joined. Every differing pixel of the area lies in one of them.
+inline void AppendChangedRects(const uint16_t* now, const uint16_t* before, int width,
+                               const TRect& area, std::vector<TRect>& out) {
+    const size_t joinable = out.size();
+    for (int band = area.Y; band < area.Y + area.H; band += BandRows) {
+        const int rows = std::min(BandRows, area.Y + area.H - band);
+        int x1 = area.X + area.W, x2 = area.X;
         for (int y = band; y < band + rows; ++y) {
-            const size_t at = size_t(y) * size_t(width);
+            const size_t at = size_t(y) * size_t(width) + size_t(area.X);
             int first, last;
-            ChangedSpan(now + at, before + at, width, first, last);
+            ChangedSpan(now + at, before + at, area.W, first, last);
             if (first < last) {
-                x1 = std::min(x1, first);
-                x2 = std::max(x2, last);
+                x1 = std::min(x1, area.X + first);
+                x2 = std::max(x2, area.X + last);
             }
         }
         if (x1 >= x2)
             continue;
-        if (!out.empty()) {
+        if (out.size() > joinable) {
             TRect& up = out.back();
             if (up.Y + up.H == band && up.X == x1 && up.W == x2 - x1) {
                 up.H += rows;
@@ -98,6 +99,27 @@ inline void ChangedRects(const uint16_t* now, const uint16_t* before, int width,
             }
         }
         out.push_back({x1, band, x2 - x1, rows});
+    }
+}
+
+// The rectangles where the whole of frame `now` differs from `before`.
+inline void ChangedRects(const uint16_t* now, const uint16_t* before, int width, int height,
+                         std::vector<TRect>& out) {
+    out.clear();
+    AppendChangedRects(now, before, width, {0, 0, width, height}, out);
+}
+
+// The same, looked for only inside the areas given (clipped to the frame), where the caller
+// knows that everything else is unchanged. Overlapping areas may give overlapping rectangles.
+inline void ChangedRectsWithin(const uint16_t* now, const uint16_t* before, int width, int height,
+                               const std::vector<TRect>& areas, std::vector<TRect>& out) {
+    out.clear();
+    for (const TRect& a : areas) {
+        const int x1 = std::max(a.X, 0), y1 = std::max(a.Y, 0);
+        const int x2 = int(std::min<int64_t>(int64_t(a.X) + a.W, width));
+        const int y2 = int(std::min<int64_t>(int64_t(a.Y) + a.H, height));
+        if (x1 < x2 && y1 < y2)
+            AppendChangedRects(now, before, width, {x1, y1, x2 - x1, y2 - y1}, out);
     }
 }
 

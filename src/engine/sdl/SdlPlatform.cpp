@@ -135,7 +135,7 @@ public:
 
     void OpenWindow(const std::string& caption, int width, int height) override;
     void CloseWindow() override;
-    void Present(const TSurface& frame) override;
+    void Present(const TSurface& frame, const std::vector<TBox>* changed) override;
     int TicksDue() override { return FTicksDue; }
     void SetCursorVisible(bool visible) override;
     void SetMouseCaptured(bool captured) override;
@@ -200,7 +200,8 @@ private:
     bool FNeedClear = true; // the bars around the picture must be painted black again
     TSurface FShown;        // the frame last presented, to find what the next one changes
     std::vector<FrameCopy::TRect> FChanged;
-    std::vector<uint32_t> FRow; // scratch for converting
+    std::vector<FrameCopy::TRect> FAreas; // where the game said the frame changed
+    std::vector<uint32_t> FRow;           // scratch for converting
     std::vector<SDL_Rect> FWindowRects;
     TFramePacer FPacer{FramesPerSecond};
     int FTicksDue = 1;
@@ -479,7 +480,7 @@ void TSdlPlatform::CloseWindow() {
     FWindow = nullptr;
 }
 
-void TSdlPlatform::Present(const TSurface& frame) {
+void TSdlPlatform::Present(const TSurface& frame, const std::vector<TBox>* changed) {
     if (!FRenderer || frame.Empty())
         return;
     FPacer.PresentBegins();
@@ -490,9 +491,18 @@ void TSdlPlatform::Present(const TSurface& frame) {
     const bool whole = !FHasFrame || FShown.Width != frame.Width || FShown.Height != frame.Height;
     if (whole) {
         FShown = frame;
+    } else if (changed) {
+        // Compared only where the game says it changed anything.
+        FAreas.clear();
+        for (const TBox& b : *changed)
+            FAreas.push_back({b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1});
+        FrameCopy::ChangedRectsWithin(frame.Pixels.data(), FShown.Pixels.data(), frame.Width,
+                                      frame.Height, FAreas, FChanged);
     } else {
         FrameCopy::ChangedRects(frame.Pixels.data(), FShown.Pixels.data(), frame.Width,
                                 frame.Height, FChanged);
+    }
+    if (!whole) {
         for (const FrameCopy::TRect& r : FChanged)
             for (int y = r.Y; y < r.Y + r.H; ++y)
                 std::memcpy(FShown.Row(y) + r.X, frame.Row(y) + r.X, size_t(r.W) * 2);
