@@ -16,19 +16,22 @@ GAME=$1
 BARE=$2
 ROUNDS=${3:-3}
 SECONDS_EACH=${4:-4}
-HZ=$(getconf CLK_TCK)
 
-# CPU time (user and system) of a process so far, in clock ticks; the name field is skipped
-# by taking what follows its closing parenthesis.
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# CPU time of a process so far, in nanoseconds: the time on a CPU of each of its threads, which
+# the scheduler counts to the nanosecond (the clock ticks of /proc/PID/stat are 10 ms, too
+# coarse for a program that needs a few per cent of a core).
+cpu_ns() {
+    [ -d "/proc/$1/task" ] || return 1
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
+}
 
 # measure PID: the per cent of one core it used over SECONDS_EACH, after a second to settle.
 measure() {
     sleep 1
-    before=$(cpu_ticks "$1") || return 1
+    before=$(cpu_ns "$1") || return 1
     sleep "$SECONDS_EACH"
-    after=$(cpu_ticks "$1") || return 1
-    echo "$before $after" | awk -v hz="$HZ" -v s="$SECONDS_EACH" '{ printf "%.2f\n", ($2 - $1) * 100 / hz / s }'
+    after=$(cpu_ns "$1") || return 1
+    echo "$before $after" | awk -v s="$SECONDS_EACH" '{ printf "%.3f\n", ($2 - $1) / 1e7 / s }'
 }
 
 stop() {
