@@ -92,6 +92,12 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game) {
         return played;
     }
 
+    // No copy of each presented frame is kept: the tick is timed up to its flip, as in the
+    // frame-tick benchmark, and the real platform's present is the present benchmark's.
+    run.Platform.KeepFrames = false;
+    // No copy of each presented frame is kept: the tick is timed up to its flip, as in the
+    // frame-tick benchmark, and the real platform's present is the present benchmark's.
+    run.Platform.KeepFrames = false;
     // Each frame tick timed from its first step to its last, through the game's own hook.
     TClock::time_point started;
     double last = 0;
@@ -140,8 +146,9 @@ int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int64_t budget = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40000;
     const std::string game = BuiltGameDir();
-    // The same game three times (it plays the same each time); each figure is the least of the
-    // three, the one least disturbed by the rest of a shared machine.
+    // The same game three times: it plays tick for tick the same each time, so each tick's
+    // time is the least of its three, which leaves out the moments a shared machine took the
+    // CPU away (those fall on other ticks in each run) and keeps what the tick itself costs.
     std::vector<TPlayed> runs;
     for (int i = 0; i < 3; ++i) {
         runs.push_back(PlayOnce(levels, budget, game));
@@ -149,16 +156,23 @@ int main(int argc, char** argv) {
             std::printf("error realplay: %s\n", runs.back().Error.c_str());
             return 1;
         }
+        if (runs.back().Play.size() != runs.front().Play.size() ||
+            runs.back().Change.size() != runs.front().Change.size()) {
+            std::printf("error realplay: the runs did not play the same game\n");
+            return 1;
+        }
     }
-    auto least = [&](auto figure) {
-        double best = 1e300;
-        for (const TPlayed& r : runs)
-            best = std::min(best, figure(r));
-        return best;
-    };
-    const std::vector<double>& play = runs.front().Play;
-    const std::vector<double>& change = runs.front().Change;
-    const int finished = runs.front().Finished;
+    TPlayed own = runs.front();
+    for (const TPlayed& r : runs) {
+        for (size_t i = 0; i < own.Play.size(); ++i)
+            own.Play[i] = std::min(own.Play[i], r.Play[i]);
+        for (size_t i = 0; i < own.Change.size(); ++i)
+            own.Change[i] = std::min(own.Change[i], r.Change[i]);
+    }
+    auto least = [&](auto figure) { return figure(own); };
+    const std::vector<double>& play = own.Play;
+    const std::vector<double>& change = own.Change;
+    const int finished = own.Finished;
 
     const double floor = MemcpyFloor();
     const double frame = 1e6 / 60;
