@@ -2,6 +2,7 @@
 #include "engine/SpriteEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -370,6 +371,29 @@ void TSpriteEngine::DrawAll() {
             sprite->Draw(*Surface);
 }
 
+namespace {
+// The first tile from tx up to end whose bit is set (or clear), else end.
+int NextBit(const uint64_t* bits, int tx, int end, bool set) {
+    while (tx < end) {
+        const int word = tx >> 6;
+        const uint64_t w = (set ? bits[word] : ~bits[word]) >> (tx & 63);
+        if (w != 0)
+            return std::min(tx + std::countr_zero(w), end);
+        tx = (word + 1) << 6;
+    }
+    return end;
+}
+
+// The bits of word `word` (64 tiles a word) for tiles from tx1 up to tx2.
+uint64_t WordBits(int word, int tx1, int tx2) {
+    const int from = std::max(tx1 - word * 64, 0), to = std::min(tx2 - word * 64, 64);
+    if (from >= to)
+        return 0;
+    const uint64_t upTo = to == 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
+    return upTo & ~((uint64_t(1) << from) - 1);
+}
+} // namespace
+
 void TSpriteEngine::MarkChanged(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     if (FRedrawAll)
         return;
@@ -381,8 +405,11 @@ void TSpriteEngine::MarkChanged(int64_t x1, int64_t y1, int64_t x2, int64_t y2) 
         return;
     const int tx1 = int(x1 >> TileShiftX), tx2 = int((x2 - 1) >> TileShiftX) + 1;
     const int ty1 = int(y1 >> TileShiftY), ty2 = int((y2 - 1) >> TileShiftY) + 1;
-    for (int ty = ty1; ty < ty2; ++ty)
-        std::fill_n(FTiles.data() + size_t(ty) * size_t(FTilesW) + tx1, tx2 - tx1, uint8_t(1));
+    for (int ty = ty1; ty < ty2; ++ty) {
+        uint64_t* bits = FTileBits.data() + size_t(ty) * size_t(FTileWords);
+        for (int word = tx1 >> 6; word <= (tx2 - 1) >> 6; ++word)
+            bits[word] |= WordBits(word, tx1, tx2);
+    }
     TBox& c = FChangedTiles;
     if (c.Empty()) {
         c = {tx1, ty1, tx2, ty2};
@@ -434,8 +461,9 @@ void TSpriteEngine::Redraw() {
         FLastAssigns = TSurface::Assigns();
         FTilesW = (w + (1 << TileShiftX) - 1) >> TileShiftX;
         FTilesH = (h + (1 << TileShiftY) - 1) >> TileShiftY;
-        FTiles.assign(size_t(FTilesW) * size_t(FTilesH), 0);
-        FTileRect.assign(FTiles.size(), 0);
+        FTileWords = (FTilesW + 63) >> 6;
+        FTileBits.assign(size_t(FTileWords) * size_t(FTilesH), 0);
+        FTileRect.assign(size_t(FTilesW) * size_t(FTilesH), 0);
         FChangedTiles = TBox{};
     }
     const TBox damage = surface.TakeDamage();
@@ -483,7 +511,7 @@ void TSpriteEngine::Redraw() {
         RedrawChanged();
     }
     surface.TakeDamage(); // its own drawing
-    std::fill(FTiles.begin(), FTiles.end(), uint8_t(0));
+    std::fill(FTileBits.begin(), FTileBits.end(), uint64_t(0));
     FChangedTiles = TBox{};
     // The next redraw is whole too while a sprite that cannot be told was drawn: nothing says
     // where it drew.
@@ -502,18 +530,16 @@ void TSpriteEngine::RedrawChanged() {
     FRects.clear();
     FOpen.clear();
     for (int ty = c.Y1; ty < c.Y2; ++ty) {
-        uint8_t* row = FTiles.data() + size_t(ty) * size_t(FTilesW);
+        const uint64_t* bits = FTileBits.data() + size_t(ty) * size_t(FTileWords);
         uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
         size_t open = 0; // FOpen holds the runs of the row above, left to right
         FNextOpen.clear();
         for (int tx = c.X1; tx < c.X2;) {
-            if (!row[tx]) {
-                ++tx;
-                continue;
-            }
-            const int from = tx;
-            while (tx < c.X2 && row[tx])
-                ++tx;
+            // The next run of changed tiles: its first set bit, then its first clear one.
+            const int from = NextBit(bits, tx, c.X2, true);
+            if (from >= c.X2)
+                break;
+            tx = NextBit(bits, from, c.X2, false);
             while (open < FOpen.size() && FRects[FOpen[open]].X1 < from)
                 ++open;
             size_t id;
@@ -530,7 +556,10 @@ void TSpriteEngine::RedrawChanged() {
         }
         FOpen.swap(FNextOpen);
     }
-    // In pixels, cleared.
+    // Where each rectangle's run of tiles ends, then the rectangles in pixels, cleared.
+    FRectEnds.resize(FRects.size());
+    for (size_t i = 0; i < FRects.size(); ++i)
+        FRectEnds[i] = FRects[i].X2;
     const int w = surface.Width, h = surface.Height;
     for (TBox& r : FRects) {
         r = {r.X1 * tw, r.Y1 * th, std::min(r.X2 * tw, w), std::min(r.Y2 * th, h)};
@@ -554,16 +583,21 @@ void TSpriteEngine::RedrawChanged() {
         const int ty1 = int(y1 >> TileShiftY), ty2 = int((y2 - 1) >> TileShiftY) + 1;
         for (int ty = ty1; ty < ty2; ++ty) {
             const uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
-            const uint8_t* row = FTiles.data() + size_t(ty) * size_t(FTilesW);
-            for (int tx = tx1; tx < tx2; ++tx) {
-                if (!row[tx])
-                    continue;
-                const size_t id = size_t(ids[tx]) - 1;
-                if (FRectStamps[id] == FRectStamp)
-                    continue;
-                FRectStamps[id] = FRectStamp;
-                const TBox& r = FRects[id];
-                DrawClipped(surface, look, r.X1, r.Y1, r.X2, r.Y2);
+            const uint64_t* bits = FTileBits.data() + size_t(ty) * size_t(FTileWords);
+            for (int word = tx1 >> 6; word <= (tx2 - 1) >> 6; ++word) {
+                // Only the changed tiles of the row, found by their bits, a run at a time: all
+                // the tiles of a run are in its rectangle.
+                uint64_t b = bits[word] & WordBits(word, tx1, tx2);
+                while (b != 0) {
+                    const int tx = word * 64 + std::countr_zero(b);
+                    const size_t id = size_t(ids[tx]) - 1;
+                    b &= ~WordBits(word, 0, FRectEnds[id]);
+                    if (FRectStamps[id] == FRectStamp)
+                        continue;
+                    FRectStamps[id] = FRectStamp;
+                    const TBox& r = FRects[id];
+                    DrawClipped(surface, look, r.X1, r.Y1, r.X2, r.Y2);
+                }
             }
         }
     }

@@ -212,9 +212,11 @@ private:
             MarkChanged(look.X, look.Y, int64_t(look.X) + look.W, int64_t(look.Y) + look.H);
     }
     void RedrawChanged();
-    std::vector<uint8_t> FTiles;          // 1 where changed
+    std::vector<uint64_t> FTileBits; // 1 where changed, FTileWords to a row of tiles
+    int FTileWords = 0;
     std::vector<uint16_t> FTileRect;      // the redraw's rectangle of a changed tile, plus one
     std::vector<TBox> FRects;             // the changed tiles as rectangles
+    std::vector<int> FRectEnds;           // the tile after each rectangle's run
     std::vector<TSpriteLook> FFrameLooks; // what this redraw draws, in draw order
     std::vector<size_t> FOpen, FNextOpen;
     std::vector<uint64_t> FRectStamps;

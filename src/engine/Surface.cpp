@@ -4,10 +4,34 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 std::atomic<uint64_t> GAssigns{0};
+
+// Copies n pixels between surfaces (never the same one). Most opaque runs of a sprite's rows
+// are short, where a call of memcpy costs more than the copy: up to 31 pixels are moved inline
+// as two fixed-size moves that overlap in the middle, each reading only the source.
+inline void CopyRun(uint16_t* to, const uint16_t* from, size_t n) {
+    auto two = [&](auto size) {
+        constexpr size_t k = decltype(size)::value; // pixels a move
+        std::memcpy(to, from, k * 2);
+        std::memcpy(to + n - k, from + n - k, k * 2);
+    };
+    if (n >= 32)
+        std::memcpy(to, from, n * 2);
+    else if (n >= 16)
+        two(std::integral_constant<size_t, 16>{});
+    else if (n >= 8)
+        two(std::integral_constant<size_t, 8>{});
+    else if (n >= 4)
+        two(std::integral_constant<size_t, 4>{});
+    else if (n >= 2)
+        two(std::integral_constant<size_t, 2>{});
+    else if (n == 1)
+        *to = *from;
 }
+} // namespace
 
 uint64_t TSurface::Assigns() {
     return GAssigns.load(std::memory_order_relaxed);
@@ -178,7 +202,7 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
                 break;
             start = std::max(start, srcX);
             end = std::min(end, right);
-            std::memcpy(to + start, from + start, size_t(end - start) * 2);
+            CopyRun(to + start, from + start, size_t(end - start));
         }
     }
 }
