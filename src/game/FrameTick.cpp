@@ -36,6 +36,24 @@ void TGameForm::DXTimerTimer(int LagCount) {
     FrameTick(LagCount, true);
 }
 
+void TGameForm::RestPanel(TImageSprite& panel, TPanelRest stays) {
+    if (panel.Resting())
+        return;
+    panel.SetResting(true);
+    FRestingPanels.emplace_back(&panel, stays);
+}
+
+void TGameForm::WakePanels() {
+    std::erase_if(FRestingPanels, [&](const auto& resting) {
+        TImageSprite* panel = resting.first.Get();
+        if (panel && resting.second(*this))
+            return false;
+        if (panel)
+            panel->SetResting(false);
+        return true;
+    });
+}
+
 void TGameForm::FrameTick(int LagCount, bool draw) {
     struct TTold {
         TGameForm& Game;
@@ -51,6 +69,7 @@ void TGameForm::FrameTick(int LagCount, bool draw) {
         return;
     // Nothing reads the devices while a dialog is in front.
     DXInput.Update(Application ? Application->Active() && !Application->Modal() : true);
+    WakePanels();
     try {
         DXSpriteEngine.MoveAll(LagCount);
     } catch (...) {

@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TBall;
@@ -151,6 +152,12 @@ public:
     std::exception_ptr LayOutAfterPanel();
     // Removes the paddle of the current life.
     void RemovePlayer();
+    // A panel that came to rest (its move handler would do nothing while `stays` holds) rests
+    // in the sprite engine's sense: the move pass passes it by. WakePanels, before each move
+    // pass, wakes every resting panel whose condition no longer holds, whatever changed it.
+    using TPanelRest = bool (*)(const TGameForm&);
+    void RestPanel(TImageSprite& panel, TPanelRest stays);
+    void WakePanels();
 
     // Errors to report once the running tick has finished (a best score that could not be
     // saved must not stop the level change).
@@ -162,6 +169,9 @@ public:
     int H() const { return DXDraw.Height; }
     int SurfaceW() const { return DXDraw.SurfaceWidth(); }
     int SurfaceH() const { return DXDraw.SurfaceHeight(); }
+
+private:
+    std::vector<std::pair<TSpriteRef<TImageSprite>, TPanelRest>> FRestingPanels;
 };
 
 // The game window, the executable's folder (ending in "/") and the scoreboard's digit rows

@@ -35,11 +35,18 @@ void Place(TBorder& piece, int x, int y, int z) {
     piece.SetStill(); // frame pieces never move
 }
 
+// A digit cell or ship icon shows its picture at its place. It has no frames to step, so it
+// rests there: the move pass passes it by and collision checks find it by place. It wakes
+// only while it is moved.
 void Cell(TImageSprite& cell, TPictureCollectionItem& image, int x, int y) {
+    if (cell.X != x || cell.Y != y || cell.Width != image.FrameWidth() ||
+        cell.Height != image.FrameHeight())
+        cell.SetResting(false);
     cell.SetImage(image);
     cell.X = x;
     cell.Y = y;
     cell.SetZ(30);
+    cell.SetResting(true);
 }
 } // namespace
 

@@ -25,6 +25,8 @@ void TGameOver::OnMove(int LagCount) {
     TGameForm& game = *GameForm;
     if (game.GameOverShown) {
         SlidePanelDown(*this);
+        if (Y == 0)
+            game.RestPanel(*this, [](const TGameForm& g) { return g.GameOverShown; });
         return;
     }
     Y -= 4;

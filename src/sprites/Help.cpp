@@ -29,6 +29,8 @@ void THelp::OnMove(int LagCount) {
     (void)LagCount;
     if (GameForm->HelpShown) {
         SlidePanelDown(*this);
+        if (Y == 0)
+            GameForm->RestPanel(*this, [](const TGameForm& g) { return g.HelpShown; });
     } else {
         Y -= 4;
         if (Y < -(Height + 10))

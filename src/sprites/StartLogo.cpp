@@ -21,8 +21,10 @@ void TGameForm::ShowStartLogo() {
 void TLogo::OnMove(int LagCount) {
     (void)LagCount;
     TGameForm& game = *GameForm;
-    if (!game.LogoLeaving)
+    if (!game.LogoLeaving) {
+        game.RestPanel(*this, [](const TGameForm& g) { return !g.LogoLeaving; });
         return;
+    }
     Y -= 4;
     if (Y < -(Height + 10)) {
         MarkDead();

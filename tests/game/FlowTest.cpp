@@ -231,6 +231,41 @@ TEST_F(FlowTest, HelpPanelComesDownGoesBackAndTwoCanRestTogether) {
     EXPECT_TRUE(All<THelp>().empty());
 }
 
+// What stands still rests (the move pass passes it by): the digit cells and ship icons once
+// placed, the start logo until Space, a help panel come down until F1 again. Each wakes when
+// it must move, however its flag was changed.
+TEST_F(FlowTest, StandingSpritesRestAndPanelsWakeWhenTheyMustMove) {
+    Make();
+    Tick();
+    int placed = 0;
+    for (TPicNo* cell : Alive<TPicNo>()) {
+        if (cell->Z() != 30) // parked beneath the panel, not placed by the scoreboard
+            continue;
+        ++placed;
+        EXPECT_TRUE(cell->Resting()) << cell->X << ", " << cell->Y;
+    }
+    EXPECT_GE(placed, 25); // two rows of ten and the five ships
+    ASSERT_EQ(Alive<TLogo>().size(), 1u);
+    TSpriteRef<TLogo> logo(Alive<TLogo>()[0]);
+    EXPECT_TRUE(logo.Get()->Resting());
+    const double rested = logo.Get()->Y;
+    Key(VK::Space);
+    Tick();
+    ASSERT_TRUE(logo);
+    EXPECT_FALSE(logo.Get()->Resting());
+    EXPECT_EQ(logo.Get()->Y, rested - 4);
+
+    Key(VK::F1);
+    Tick(300);
+    ASSERT_EQ(Alive<THelp>().size(), 1u);
+    THelp* help = Alive<THelp>()[0];
+    EXPECT_TRUE(help->Resting());
+    G().HelpShown = false; // not by the key: the panel still goes
+    Tick();
+    EXPECT_FALSE(help->Resting());
+    EXPECT_EQ(help->Y, -4);
+}
+
 TEST_F(FlowTest, F3SwitchesSoundAndAltPauses) {
     Make();
     Key(VK::F3);
