@@ -482,7 +482,7 @@ void TSpriteEngine::Redraw() {
                                               image.FramePos, image.Width, image.Height};
                 if (from == sprite->FLookFrom && !sprite->FRestack && sprite->FDrawn.Source &&
                     !FRedrawAll) {
-                    FFrameLooks.push_back(sprite->FDrawn);
+                    FFrameLooks.push_back(sprite);
                     continue;
                 }
                 sprite->FLookFrom = from;
@@ -497,10 +497,13 @@ void TSpriteEngine::Redraw() {
             MarkChanged(sprite->FDrawn);
             MarkChanged(now);
             sprite->FDrawn = now;
+            PlaceInTiles(*sprite);
+        } else if (FRedrawAll) {
+            PlaceInTiles(*sprite); // the tiles may be others on a new surface
         }
         sprite->FRestack = !told;
         if (now.Source)
-            FFrameLooks.push_back(now);
+            FFrameLooks.push_back(sprite);
     }
     if (FRedrawAll || unknown) {
         surface.Fill(0);
@@ -516,6 +519,24 @@ void TSpriteEngine::Redraw() {
     // The next redraw is whole too while a sprite that cannot be told was drawn: nothing says
     // where it drew.
     FRedrawAll = unknown;
+}
+
+void TSpriteEngine::PlaceInTiles(TSprite& sprite) const {
+    const TSpriteLook& look = sprite.FDrawn;
+    sprite.FTileX1 = sprite.FTileY1 = sprite.FTileX2 = sprite.FTileY2 = 0;
+    sprite.FTileMask = 0;
+    const int64_t x1 = std::max<int64_t>(look.X, 0), y1 = std::max<int64_t>(look.Y, 0);
+    const int64_t x2 = std::min<int64_t>(int64_t(look.X) + look.W, FLastW);
+    const int64_t y2 = std::min<int64_t>(int64_t(look.Y) + look.H, FLastH);
+    if (!look.Source || x1 >= x2 || y1 >= y2)
+        return;
+    const int tx1 = int(x1 >> TileShiftX), tx2 = int((x2 - 1) >> TileShiftX) + 1;
+    sprite.FTileX1 = tx1;
+    sprite.FTileX2 = tx2;
+    sprite.FTileY1 = int(y1 >> TileShiftY);
+    sprite.FTileY2 = int(((y2 - 1) >> TileShiftY) + 1);
+    if (tx1 >> 6 == (tx2 - 1) >> 6)
+        sprite.FTileMask = WordBits(tx1 >> 6, tx1, tx2);
 }
 
 void TSpriteEngine::RedrawChanged() {
@@ -569,18 +590,25 @@ void TSpriteEngine::RedrawChanged() {
     }
     if (FRectStamps.size() < FRects.size())
         FRectStamps.resize(FRects.size());
-    const int64_t bx1 = int64_t(c.X1) * tw, by1 = int64_t(c.Y1) * th;
-    const int64_t bx2 = int64_t(c.X2) * tw, by2 = int64_t(c.Y2) * th;
-    for (const TSpriteLook& look : FFrameLooks) {
-        const int64_t x1 = std::max<int64_t>(look.X, bx1), y1 = std::max<int64_t>(look.Y, by1);
-        const int64_t x2 = std::min<int64_t>(int64_t(look.X) + look.W, bx2);
-        const int64_t y2 = std::min<int64_t>(int64_t(look.Y) + look.H, by2);
-        if (x1 >= x2 || y1 >= y2)
+    for (const TSprite* sprite : FFrameLooks) {
+        const int ty1 = std::max(sprite->FTileY1, c.Y1);
+        const int ty2 = std::min(sprite->FTileY2, c.Y2);
+        const int tx1 = sprite->FTileX1, tx2 = sprite->FTileX2;
+        if (ty1 >= ty2 || tx1 >= c.X2 || tx2 <= c.X1)
             continue;
+        // Most looks lie in one word of a row of tiles: a look that meets no changed tile is
+        // passed by with a test a row.
+        if (const uint64_t mask = sprite->FTileMask) {
+            const uint64_t* bits = FTileBits.data() + size_t(tx1 >> 6);
+            bool meets = false;
+            for (int ty = ty1; ty < ty2 && !meets; ++ty)
+                meets = (bits[size_t(ty) * size_t(FTileWords)] & mask) != 0;
+            if (!meets)
+                continue;
+        }
+        const TSpriteLook& look = sprite->FDrawn;
         // Each rectangle the sprite's tiles meet, once.
         ++FRectStamp;
-        const int tx1 = int(x1 >> TileShiftX), tx2 = int((x2 - 1) >> TileShiftX) + 1;
-        const int ty1 = int(y1 >> TileShiftY), ty2 = int((y2 - 1) >> TileShiftY) + 1;
         for (int ty = ty1; ty < ty2; ++ty) {
             const uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
             const uint64_t* bits = FTileBits.data() + size_t(ty) * size_t(FTileWords);

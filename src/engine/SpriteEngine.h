@@ -100,8 +100,11 @@ private:
     bool FImage = false; // a TImageSprite
     uint64_t FSeq = 0;   // creation order
     uint64_t FStamp = 0; // last collision check that collected it
-    // What the last redraw drew of it, and whether its place in the draw order changed since.
+    // What the last redraw drew of it, the tiles that meets (with their bits when they lie in
+    // one word of a row, else 0), and whether its place in the draw order changed since.
     TSpriteLook FDrawn;
+    int FTileX1 = 0, FTileY1 = 0, FTileX2 = 0, FTileY2 = 0;
+    uint64_t FTileMask = 0;
     bool FRestack = true;
     // What an image sprite's look was worked out from, so that an unchanged sprite costs the
     // redraw a comparison (an image item's frame size changed without its Restore is not seen).
@@ -214,10 +217,12 @@ private:
     void RedrawChanged();
     std::vector<uint64_t> FTileBits; // 1 where changed, FTileWords to a row of tiles
     int FTileWords = 0;
-    std::vector<uint16_t> FTileRect;      // the redraw's rectangle of a changed tile, plus one
-    std::vector<TBox> FRects;             // the changed tiles as rectangles
-    std::vector<int> FRectEnds;           // the tile after each rectangle's run
-    std::vector<TSpriteLook> FFrameLooks; // what this redraw draws, in draw order
+    std::vector<uint16_t> FTileRect; // the redraw's rectangle of a changed tile, plus one
+    std::vector<TBox> FRects;        // the changed tiles as rectangles
+    std::vector<int> FRectEnds;      // the tile after each rectangle's run
+    // What this redraw draws, in draw order: each sprite's look and its tiles.
+    std::vector<const TSprite*> FFrameLooks;
+    void PlaceInTiles(TSprite& sprite) const;
     std::vector<size_t> FOpen, FNextOpen;
     std::vector<uint64_t> FRectStamps;
     uint64_t FRectStamp = 0;
