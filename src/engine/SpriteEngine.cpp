@@ -471,22 +471,24 @@ void TSpriteEngine::Redraw() {
     bool unknown = false;
     FFrameLooks.clear();
     for (TSprite* sprite : FDrawList) {
+        // The look of an image sprite follows from these alone: the same as at the last redraw,
+        // which drew it, on the same surface, it is the same look, at the same place on it.
+        const auto* image = sprite->FImage ? static_cast<const TImageSprite*>(sprite) : nullptr;
+        TSprite::TLookFrom from;
+        if (image) {
+            from = {image->Image, image->X, image->Y, image->FramePos, image->Width, image->Height};
+            if (from == sprite->FLookFrom && !sprite->FRestack && sprite->FDrawn.Source &&
+                !FRedrawAll) {
+                FFrameLooks.push_back(sprite);
+                continue;
+            }
+        }
         TSpriteLook now;
         bool told = true;
         if (sprite->Left() < w && sprite->Right() > 0 && sprite->Top() < h &&
             sprite->Bottom() > 0) {
-            if (sprite->FImage) {
-                // The look of an image sprite follows from these alone.
-                const auto& image = static_cast<const TImageSprite&>(*sprite);
-                const TSprite::TLookFrom from{image.Image,    image.X,     image.Y,
-                                              image.FramePos, image.Width, image.Height};
-                if (from == sprite->FLookFrom && !sprite->FRestack && sprite->FDrawn.Source &&
-                    !FRedrawAll) {
-                    FFrameLooks.push_back(sprite);
-                    continue;
-                }
+            if (image)
                 sprite->FLookFrom = from;
-            }
             told = sprite->Look(now);
         }
         if (!told) {

@@ -173,12 +173,18 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
         return;
     }
     const int right = srcX + w;
+    // Taken once: the copies write through plain pointers, which the compiler cannot tell apart
+    // from the vectors' own.
+    const uint16_t* const runs = src.FRuns.data();
+    const uint32_t* const rowRuns = src.FRunRow.data();
+    const uint16_t* const source = src.Pixels.data();
+    uint16_t* const target = Pixels.data();
     for (int y = 0; y < h; ++y) {
         const int sy = srcY + y;
-        const uint16_t* from = src.Row(sy);
-        uint16_t* to = Row(dstY + y) + dstX - srcX;
-        uint32_t r = src.FRunRow[size_t(sy)];
-        const uint32_t last = src.FRunRow[size_t(sy) + 1];
+        const uint16_t* from = source + size_t(sy) * size_t(src.Width);
+        uint16_t* to = target + size_t(dstY + y) * size_t(Width) + dstX; // source column srcX
+        uint32_t r = rowRuns[size_t(sy)];
+        const uint32_t last = rowRuns[size_t(sy) + 1];
         // A part of a wide picture (the engine redraws pieces of one): the first run that
         // reaches past srcX, by bisection over the row's runs, which end ever further right.
         if (srcX > 0 && last - r > 8) {
@@ -186,7 +192,7 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
             while (lo < hi) {
                 const uint32_t mid = (lo + hi) / 2;
                 const uint32_t at = r + 2 * mid;
-                if (int(src.FRuns[at]) + src.FRuns[at + 1] <= srcX)
+                if (int(runs[at]) + runs[at + 1] <= srcX)
                     lo = mid + 1;
                 else
                     hi = mid;
@@ -194,15 +200,15 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
             r += 2 * lo;
         }
         for (; r < last; r += 2) {
-            int start = src.FRuns[r];
-            int end = start + src.FRuns[r + 1];
+            int start = runs[r];
+            int end = start + runs[r + 1];
             if (end <= srcX)
                 continue;
             if (start >= right)
                 break;
             start = std::max(start, srcX);
             end = std::min(end, right);
-            CopyRun(to + start, from + start, size_t(end - start));
+            CopyRun(to + (start - srcX), from + start, size_t(end - start));
         }
     }
 }
