@@ -4,6 +4,7 @@ BUILD := build
 TESTBUILD := build/asan
 
 PREFIX ?= /usr/local
+RELEASE_CONFIG := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBOUNCERO_TESTS=OFF
 
 .PHONY: all play test bench fuzz install deps configure clean format
 
@@ -15,7 +16,7 @@ deps:
 	@./scripts/install-deps.sh play
 
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBOUNCERO_TESTS=OFF
+	@test -f $(BUILD)/CMakeCache.txt || $(RELEASE_CONFIG)
 
 play: all
 	cd $(BUILD)/bouncero && ./bouncero
@@ -42,8 +43,11 @@ fuzz:
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_map fuzz_settings fuzz_bitmap
 	./scripts/run-fuzz.sh $(FUZZBUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-bench: configure
+# The benchmark library first, then a configure pass even over an existing build folder, so
+# that one configured by make play finds the library it did not have then.
+bench:
 	@./scripts/install-deps.sh bench
+	$(RELEASE_CONFIG)
 	cmake --build $(BUILD) -j $(JOBS)
 	./scripts/run-bench.sh $(BUILD)
 
