@@ -57,12 +57,14 @@ TRecordingPlatform::TRecordingPlatform(TPlatform& inner) : TForwardingPlatform(i
 }
 
 void TRecordingPlatform::SoundStarted(const std::string& list, const std::string& item) {
-    Sounds.push_back(list + "/" + item);
+    if (KeepEvents)
+        Sounds.push_back(list + "/" + item);
     Inner.SoundStarted(list, item);
 }
 
 void TRecordingPlatform::ShowMessageBox(const std::string& caption, const std::string& text) {
-    Boxes.push_back(text);
+    if (KeepEvents)
+        Boxes.push_back(text);
     Inner.ShowMessageBox(caption, text);
 }
 
@@ -72,6 +74,7 @@ TRecorder::TRecorder(TProgram& program, TRecordingPlatform& platform, std::FILE*
       FExeDir(platform.FFiles.Watched) {
     if (FDump)
         FDumper = std::make_unique<TReplayDump>(*this);
+    FPlatform.KeepEvents = FDump != nullptr;
     Write("recording " + std::to_string(RecordingVersion));
     Write("# A game of Bouncero as it was played: replay it with bouncero-replay, watch it "
           "with bouncero --play.");

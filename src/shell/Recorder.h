@@ -33,7 +33,8 @@ private:
     std::vector<TRead> FReads;
 };
 
-// The real platform, with the sounds started, the error boxes shown and the files read noted.
+// The real platform, with the files read noted, and the sounds started and the error boxes
+// shown while a live dump wants them (it takes them each line; nothing else does).
 class TRecordingPlatform : public TForwardingPlatform {
 public:
     explicit TRecordingPlatform(TPlatform& inner);
@@ -42,6 +43,7 @@ public:
     TFileSystem& Files() override { return FFiles; }
 
     TRecordingFileSystem FFiles;
+    bool KeepEvents = false;
     std::vector<std::string> Sounds, Boxes;
 };
 

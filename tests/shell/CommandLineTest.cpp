@@ -39,6 +39,26 @@ TEST(CommandLine, OptionsGiveTheActionAndTheWindow) {
     }
 }
 
+TEST(CommandLine, RecordedGamesNameTheirFiles) {
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Record, Dump, PlayBack;
+    } cases[] = {
+        {{"--record", "game.rec"}, "game.rec", "", ""},
+        {{"--record=game.rec", "--dump", "live.dump"}, "game.rec", "live.dump", ""},
+        {{"--dump=live.dump", "--window", "--record", "out/g.rec"}, "out/g.rec", "live.dump", ""},
+        {{"--play", "game.rec", "--scale", "2"}, "", "", "game.rec"},
+    };
+    for (const TCase& c : cases) {
+        TCommandLine line = ParseCommandLine(c.Args);
+        SCOPED_TRACE(c.Args.front());
+        EXPECT_EQ(line.Action, TCommandLine::Play);
+        EXPECT_EQ(line.Record, c.Record);
+        EXPECT_EQ(line.Dump, c.Dump);
+        EXPECT_EQ(line.PlayBack, c.PlayBack);
+    }
+}
+
 TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
     struct TCase {
         std::vector<std::string> Args;
@@ -55,6 +75,11 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
         {{"--scale=2x"}, "invalid scale '2x': give a whole number from 1 to 8"},
         {{"--scale="}, "invalid scale '': give a whole number from 1 to 8"},
         {{"--scale", "4294967298"}, "invalid scale '4294967298': give a whole number from 1 to 8"},
+        {{"--record"}, "option '--record' requires a file"},
+        {{"--play="}, "option '--play' requires a file, not an empty name"},
+        {{"--dump", "live.dump"}, "option '--dump' goes with '--record'"},
+        {{"--play", "a.rec", "--record", "b.rec"},
+         "options '--play' and '--record' do not go together"},
     };
     for (const TCase& c : cases) {
         TCommandLine line = ParseCommandLine(c.Args);
