@@ -76,7 +76,10 @@ bool SafeRelativeName(const std::string& name);
 
 // Reads and checks a whole script; throws EReplayError naming the first bad line.
 TReplayScript ParseReplayScript(const std::string& text);
-// Reads a script file; throws EReplayError (line 0) when it cannot be read.
+// The longest script file read.
+constexpr size_t MaxScriptBytes = size_t(256) << 20;
+// Reads a script file; throws EReplayError (line 0) with the reason when it cannot be read:
+// missing, not a regular file (a pipe is never waited on), or longer than MaxScriptBytes.
 TReplayScript LoadReplayScript(const std::string& path);
 
 // The names the dialog commands accept, in the order the dump lists the edits.

@@ -1,6 +1,8 @@
 // Replay scripts: reading and checking every line before anything runs.
 #include "replay/Replay.h"
 
+#include "engine/Errors.h"
+#include "engine/FileSystem.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "options/Options.h"
@@ -19,10 +21,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <sys/stat.h>
 
 EReplayError::EReplayError(int line, const std::string& message)
@@ -404,10 +404,15 @@ TReplayScript ParseReplayScript(const std::string& text) {
 }
 
 TReplayScript LoadReplayScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EReplayError(0, "cannot read the script " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseReplayScript(text.str());
+    // Read as the game reads its own files: a pipe or a device is refused rather than waited
+    // on, and nothing longer than any script (hours of recorded play hold a few megabytes).
+    TFileSystem files;
+    files.TextLimit = files.FileLimit = MaxScriptBytes;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = files.ReadFile(path);
+    } catch (const EInOutError& e) {
+        throw EReplayError(0, "cannot read the script " + path + ": " + e.what());
+    }
+    return ParseReplayScript(std::string(bytes.begin(), bytes.end()));
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -103,6 +105,39 @@ TEST(ReplayScript, ARecordingCutShortEndsAtItsLastWholeLine) {
     EXPECT_EQ(cut.Commands.back().Kind, TReplayCommand::Tick);
     EXPECT_THROW(ParseReplayScript("start\ntick 16\ntic"), EReplayError);
     EXPECT_FALSE(ParseReplayScript("start\n").Recorded);
+}
+
+// A script file is read as the game reads its files: what is no regular file is refused at
+// once (a pipe nobody writes to would wait for ever), and so is one longer than any script.
+TEST(ReplayScript, FilesThatAreNoScriptAreRefusedWithTheReason) {
+    TTempDir dir;
+    dir.Write("game.rec", "recording 1\nstart\ntick 16\n");
+    EXPECT_EQ(LoadReplayScript(dir.Path() + "/game.rec").Commands.size(), 3u);
+    ASSERT_EQ(::mkfifo((dir.Path() + "/pipe.rec").c_str(), 0644), 0);
+    dir.Write("long.rec", "");
+    std::filesystem::resize_file(dir.Path() + "/long.rec", MaxScriptBytes + 1);
+    const struct {
+        const char* Name;
+        const char* Says;
+    } cases[] = {
+        {"missing.rec", "File not found"},
+        {"pipe.rec", "File access denied"},
+        {"long.rec", "File access denied"},
+        {"", "Invalid file name"}, // the folder itself
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.Path() + "/" + c.Name;
+        SCOPED_TRACE(path);
+        try {
+            LoadReplayScript(path);
+            ADD_FAILURE() << "read";
+        } catch (const EReplayError& e) {
+            EXPECT_EQ(e.Line, 0);
+            EXPECT_NE(std::string(e.what()).find("cannot read the script " + path + ": " + c.Says),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST(ReplayScript, ReadsEveryCommandWithItsArguments) {
