@@ -2,6 +2,7 @@
 #include "harness/Replay.h"
 
 #include "engine/Input.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "options/Options.h"
 #include "sprites/Ball.h"
@@ -111,7 +112,7 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
             bool delivered = game.Started() && !game.ShutDown() && game.Program->App.Active() &&
                              !game.Program->App.Modal();
             game.Key(command.Value);
-            if (command.Value == 113 && delivered && !DialogOpen(game))
+            if (command.Value == VK::F2 && delivered && !DialogOpen(game))
                 throw EReplayError(command.Line,
                                    "F2 did not open the options dialog: this build has none yet");
             break;

@@ -1,88 +1,90 @@
 // Key translation: SDL keycodes and scancodes to Windows virtual-key codes and back.
 #include "engine/sdl/KeyCodes.h"
 
+#include "engine/Platform.h"
+
 namespace {
 
 // Keys read by position whatever the layout: the keypad, the modifiers and the named keys.
 int VirtualKeyOfScancode(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
-        return 0x61 + (s - SDL_SCANCODE_KP_1);
+        return VK::Numpad1 + (s - SDL_SCANCODE_KP_1);
     if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
-        return 0x70 + (s - SDL_SCANCODE_F1);
+        return VK::F1 + (s - SDL_SCANCODE_F1);
     if (s >= SDL_SCANCODE_F13 && s <= SDL_SCANCODE_F24)
-        return 0x7C + (s - SDL_SCANCODE_F13);
+        return VK::F13 + (s - SDL_SCANCODE_F13);
     switch (s) {
     case SDL_SCANCODE_KP_0:
-        return 0x60;
+        return VK::Numpad0;
     case SDL_SCANCODE_KP_MULTIPLY:
-        return 0x6A;
+        return VK::Multiply;
     case SDL_SCANCODE_KP_PLUS:
-        return 0x6B;
+        return VK::Add;
     case SDL_SCANCODE_KP_MINUS:
-        return 0x6D;
+        return VK::Subtract;
     case SDL_SCANCODE_KP_PERIOD:
-        return 0x6E;
+        return VK::Decimal;
     case SDL_SCANCODE_KP_DIVIDE:
-        return 0x6F;
+        return VK::Divide;
     case SDL_SCANCODE_KP_ENTER:
-        return 0x0D;
+        return VK::Return;
     case SDL_SCANCODE_BACKSPACE:
-        return 0x08;
+        return VK::Back;
     case SDL_SCANCODE_TAB:
-        return 0x09;
+        return VK::Tab;
     case SDL_SCANCODE_CLEAR:
-        return 0x0C;
+        return VK::Clear;
     case SDL_SCANCODE_RETURN:
-        return 0x0D;
+        return VK::Return;
     case SDL_SCANCODE_LSHIFT:
     case SDL_SCANCODE_RSHIFT:
-        return 0x10;
+        return VK::Shift;
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL:
-        return 0x11;
+        return VK::Control;
     case SDL_SCANCODE_LALT:
     case SDL_SCANCODE_RALT:
-        return 0x12;
+        return VK::Menu;
     case SDL_SCANCODE_PAUSE:
-        return 0x13;
+        return VK::Pause;
     case SDL_SCANCODE_CAPSLOCK:
-        return 0x14;
+        return VK::Capital;
     case SDL_SCANCODE_ESCAPE:
-        return 0x1B;
+        return VK::Escape;
     case SDL_SCANCODE_SPACE:
-        return 0x20;
+        return VK::Space;
     case SDL_SCANCODE_PAGEUP:
-        return 0x21;
+        return VK::Prior;
     case SDL_SCANCODE_PAGEDOWN:
-        return 0x22;
+        return VK::Next;
     case SDL_SCANCODE_END:
-        return 0x23;
+        return VK::End;
     case SDL_SCANCODE_HOME:
-        return 0x24;
+        return VK::Home;
     case SDL_SCANCODE_LEFT:
-        return 0x25;
+        return VK::Left;
     case SDL_SCANCODE_UP:
-        return 0x26;
+        return VK::Up;
     case SDL_SCANCODE_RIGHT:
-        return 0x27;
+        return VK::Right;
     case SDL_SCANCODE_DOWN:
-        return 0x28;
+        return VK::Down;
     case SDL_SCANCODE_PRINTSCREEN:
-        return 0x2C;
+        return VK::Snapshot;
     case SDL_SCANCODE_INSERT:
-        return 0x2D;
+        return VK::Insert;
     case SDL_SCANCODE_DELETE:
-        return 0x2E;
+        return VK::Delete;
     case SDL_SCANCODE_LGUI:
-        return 0x5B;
+        return VK::LWin;
     case SDL_SCANCODE_RGUI:
-        return 0x5C;
+        return VK::RWin;
     case SDL_SCANCODE_APPLICATION:
-        return 0x5D;
+        return VK::Apps;
     case SDL_SCANCODE_NUMLOCKCLEAR:
-        return 0x90;
+        return VK::NumLock;
     case SDL_SCANCODE_SCROLLLOCK:
-        return 0x91;
+        return VK::Scroll;
     default:
         return 0;
     }
@@ -96,30 +98,30 @@ int VirtualKeyOfCharacter(SDL_Keycode k) {
         return '0' + (k - SDLK_0);
     switch (k) {
     case SDLK_SEMICOLON:
-        return 0xBA;
+        return VK::Semicolon;
     case SDLK_EQUALS:
     case SDLK_PLUS:
-        return 0xBB;
+        return VK::Plus;
     case SDLK_COMMA:
-        return 0xBC;
+        return VK::Comma;
     case SDLK_MINUS:
-        return 0xBD;
+        return VK::Minus;
     case SDLK_PERIOD:
-        return 0xBE;
+        return VK::Period;
     case SDLK_SLASH:
-        return 0xBF;
+        return VK::Slash;
     case SDLK_BACKQUOTE:
-        return 0xC0;
+        return VK::Backquote;
     case SDLK_LEFTBRACKET:
-        return 0xDB;
+        return VK::LeftBracket;
     case SDLK_BACKSLASH:
-        return 0xDC;
+        return VK::Backslash;
     case SDLK_RIGHTBRACKET:
-        return 0xDD;
+        return VK::RightBracket;
     case SDLK_QUOTE:
-        return 0xDE;
+        return VK::Quote;
     case SDLK_LESS:
-        return 0xE2;
+        return VK::Less;
     default:
         return 0;
     }
