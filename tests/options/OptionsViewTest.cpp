@@ -328,6 +328,7 @@ TEST_F(OptionsViewTest, BlockingExecuteReturnsTrueOnlyForOk) {
     Make();
     App().ModalBlocking = true;
     for (const TCase& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
         for (const TEvent& e : c.Events)
             Run->Platform.Events.push_back(e);
         EXPECT_EQ(Dialog().Execute(), c.Result);

@@ -74,6 +74,7 @@ TEST_F(BallTest, LostAtTheBottomWithItsPenalties) {
         int LivesAfter;
     } cases[] = {{130, 40, 110, -60, 5}, {120, 40, 100, -60, 4}, {10, 0, 0, -100, 4}};
     for (const TCase& c : cases) {
+        SCOPED_TRACE("life " + std::to_string(c.Life));
         TBall& ball = Ready();
         G().LifeEnergy = c.Life;
         G().Score = c.Score;

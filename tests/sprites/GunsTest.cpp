@@ -76,6 +76,7 @@ TEST_F(GunsTest, GunTable) {
                  {2, "Gun002", 68, -42, -10, 10, false},
                  {3, "Gun003", 60, -70, -12, 20, true}};
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Image);
         TPlayer& paddle = Ready();
         G().GunType = int16_t(c.Gun);
         paddle.FireClock = 150;
@@ -184,6 +185,7 @@ TEST_F(GunsTest, PickupsByKindAndTheirCatch) {
                  {3, "GT003", 40, 3},
                  {4, "GT004", 40, 4}};
     for (const TCase& c : cases) {
+        SCOPED_TRACE("drop kind " + std::to_string(c.DropKind));
         TPlayer& paddle = Ready();
         G().DropKind = c.DropKind;
         G().DropX = paddle.X + 40;
