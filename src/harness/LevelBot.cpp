@@ -32,10 +32,6 @@ constexpr int NoHit = 1 << 30;
 constexpr int MoveHorizon = 20;
 // Extra room kept between the paddle and a bomb, in pixels.
 constexpr int BombMargin = 4;
-
-int Sign(int32_t v) {
-    return v < 0 ? -1 : 1;
-}
 } // namespace
 
 TLevelBot::TLevelBot(THeadlessGame& game, uint32_t seed) : FGame(game), FRandom(seed) {}
@@ -158,9 +154,9 @@ bool TLevelBot::Window(const TBallMotion& touch, int dir, int& low, int& high) c
         offHigh = width - 4;
     } else if (dir < 0) {
         offLow = -12;
-        offHigh = Sign(touch.DX) < 0 ? width - 16 : 15;
+        offHigh = PaddleSpotFor(dir, touch.DX, width);
     } else {
-        offLow = Sign(touch.DX) > 0 ? 16 : width - 15;
+        offLow = PaddleSpotFor(dir, touch.DX, width);
         offHigh = width - 4;
     }
     low = std::max(lowest, x - offHigh);
@@ -174,8 +170,8 @@ int TLevelBot::TicksToHit(const TBallMotion& touch, int dir, const std::vector<T
     if (!Window(touch, dir, low, high))
         return NoHit;
     TBallMotion after = touch;
-    after.DX = dir * std::abs(touch.DX);
-    after.DY = -touch.DY;
+    after.DX = (touch.DX < 0) == (dir < 0) ? touch.DX : Negate32(touch.DX);
+    after.DY = Negate32(touch.DY);
     std::vector<TGhostBlock> copy = blocks;
     TFlight flight = Forecast(after, copy, 3000, true, false);
     if (flight.FirstHit >= 0)
@@ -196,8 +192,8 @@ double TLevelBot::BestRate(const TBallMotion& touch, int dir,
     if (!Window(touch, dir, low, high))
         return 0;
     TBallMotion after = touch;
-    after.DX = dir * std::abs(touch.DX);
-    after.DY = -touch.DY;
+    after.DX = (touch.DX < 0) == (dir < 0) ? touch.DX : Negate32(touch.DX);
+    after.DY = Negate32(touch.DY);
     std::vector<TGhostBlock> copy = blocks;
     TFlight flight = Forecast(after, copy, 6000, false, false);
     const int allHits = hitsSoFar + flight.Hits;

@@ -62,6 +62,25 @@ void ClampDropX(TBallMotion& ball, int displayWidth) {
         ball.X = Field::DropRightmost(displayWidth);
 }
 
+void BounceOffPaddle(TBallMotion& ball, int left, int right) {
+    if (ball.X - left < PaddleEdge) {
+        if (ball.DX > 0)
+            ball.DX = Negate32(ball.DX);
+    } else if (right - ball.X < PaddleEdge) {
+        if (ball.DX < 0)
+            ball.DX = Negate32(ball.DX);
+    }
+    ball.DY = Negate32(ball.DY);
+}
+
+int PaddleSpotFor(int dir, int32_t dx, int width) {
+    // Left: the left end's zone, or anywhere short of the right end's when already going left.
+    if (dir < 0)
+        return dx < 0 ? width - PaddleEdge : PaddleEdge - 1;
+    // Right: the right end's zone, or anywhere past the left end's when already going right.
+    return dx > 0 ? PaddleEdge : width - PaddleEdge + 1;
+}
+
 void TGameForm::ServeBalls() {
     for (int i = 1; i <= BallCount && i < int(Balls.size()); ++i) {
         auto* ball = new TBall(DXSpriteEngine);
@@ -161,15 +180,9 @@ void TBall::OnCollision(TSprite* Other, bool& Done) {
             DY = 0;
             game.BallMode = 2;
         }
-        const int left = paddle->Left(), right = paddle->Right();
-        if (X - left < 16) {
-            if (DX > 0)
-                DX = Negate32(DX);
-        } else if (right - X < 16) {
-            if (DX < 0)
-                DX = Negate32(DX);
-        }
-        DY = Negate32(DY);
+        TBallMotion motion = Motion();
+        BounceOffPaddle(motion, paddle->Left(), paddle->Right());
+        SetMotion(motion);
         if (game.BallMode != 2)
             game.PlaySound(game.DXWaveList, "Tick");
     }

@@ -28,6 +28,17 @@ void BounceOffBlock(TBallMotion& ball, int left, int right);
 // there too.
 bool BlockDrops(int32_t kind);
 void ClampDropX(TBallMotion& ball, int displayWidth);
+// The bounce off the paddle, whose box runs from left to right: a ball less than PaddleEdge
+// pixels from an end leaves toward that end, anywhere else it keeps its way across; it always
+// turns back.
+constexpr int PaddleEdge = 16;
+void BounceOffPaddle(TBallMotion& ball, int left, int right);
+// The other way round, for a paddle width wide and a ball at a whole X with a step dx across
+// (not 0: a ball going straight up or down keeps going so):
+// where the ball must meet the paddle (its X minus the paddle's left) for the bounce to send it
+// the way dir (-1 left, 1 right). One end of the range is open: dir -1 gives the highest place,
+// dir 1 the lowest.
+int PaddleSpotFor(int dir, int32_t dx, int width);
 
 // The ball of a serve.
 class TBall : public TImageSprite {

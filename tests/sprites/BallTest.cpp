@@ -166,6 +166,25 @@ TEST_F(BallTest, PaddleEdgeZonesAndTheStickyHold) {
     EXPECT_EQ(ball.DY, -1);
 }
 
+// The places the level bot aims the ball from are exactly those from which the paddle's bounce
+// sends it that way: a change of the bounce that the bot did not follow fails here.
+TEST(PaddleBounce, SpotsForAWayAreExactlyTheBouncesThatWay) {
+    const int left = 100;
+    for (int width : {72, 130})
+        for (int32_t dx : {-3, 5})
+            for (int dir : {-1, 1})
+                for (int at = -20; at <= width + 4; ++at) {
+                    SCOPED_TRACE("width " + std::to_string(width) + " dx " + std::to_string(dx) +
+                                 " dir " + std::to_string(dir) + " at " + std::to_string(at));
+                    TBallMotion ball{double(left + at), 400, dx, 4};
+                    BounceOffPaddle(ball, left, left + width);
+                    EXPECT_EQ(ball.DY, -4);
+                    const int spot = PaddleSpotFor(dir, dx, width);
+                    const bool aimed = dir < 0 ? at <= spot : at >= spot;
+                    EXPECT_EQ((ball.DX < 0) == (dir < 0), aimed);
+                }
+}
+
 TEST_F(BallTest, BallHitsBossAndBlockInOneCheck) {
     Dir.WriteMap(1, "1\r\n1.1.......\r\n"); // not the last block: the level goes on
     TBall& ball = Ready();
