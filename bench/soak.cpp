@@ -185,7 +185,8 @@ int SoakBot(const std::string& gameDir, int64_t ticks) {
 
 // The replay program on a long script: serving, steering both ways, firing, for many ticks.
 int SoakReplay(const std::string& gameDir, int64_t ticks) {
-    const std::string replay = gameDir + "/bouncero-replay";
+    // Absolute: the child runs it from the scratch folder.
+    const std::string replay = fs::absolute(gameDir + "/bouncero-replay").string();
     if (access(replay.c_str(), X_OK) != 0) {
         std::printf("error replay: %s is missing\n", replay.c_str());
         return 1;
