@@ -112,7 +112,8 @@ TEST_F(LevelsTest, MapsAtTheLimitsAreLaidOutWhole) {
             map += c.Row + "\r\n";
         TGameForm& game = LayOut(map);
         EXPECT_TRUE(Boxes().empty());
-        EXPECT_EQ(game.BlockCount, c.Blocks);
+        ASSERT_EQ(game.BlockCount, c.Blocks);
+        ASSERT_TRUE(G().BlockAt(1) && G().BlockAt(game.BlockCount));
         EXPECT_EQ(int(G().BlockAt(game.BlockCount)->Y),
                   int(G().BlockAt(1)->Y) + (c.Rows - 1) * (G().BlockAt(1)->Height + 2));
     }
