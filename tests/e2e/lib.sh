@@ -280,11 +280,43 @@ expect_pixel() {
     near $got "$4" "$5" "$6" "${7:-8}" || fail "pixel ($2, $3) of $(basename "$1") is $got, not $4 $5 $6"
 }
 
+# full_screen_centred W H: the game window covers the W x H screen, and the 800 x 600 picture
+# stands in its middle at the largest whole multiple that fits, 1: its info panel and the start
+# logo where they belong there, the screen black to its left. Sets PANEL (the panel's picture
+# file) and PICTURE_X, PICTURE_Y (the picture's corner).
+full_screen_centred() {
+    [ "$(geometry "$GAME_WIN")" = "0 0 $1 $2" ] ||
+        fail "the full-screen window is at $(geometry "$GAME_WIN"), not 0 0 $1 $2"
+    PANEL="$GAME/Pictures/Border/InfoField/Panel001.BMP"
+    PICTURE_X=$((($1 - 800) / 2))
+    PICTURE_Y=$((($2 - 600) / 2))
+    wait_until 10 "the panel in the middle of the screen" \
+        shows_picture "$SHOT" "$PANEL" $((PICTURE_X + 612)) $((PICTURE_Y + 25))
+    shows_picture "$SHOT" "$GAME/Pictures/Info/StartLogo.BMP" $((PICTURE_X + 200)) "$PICTURE_Y" ||
+        fail "the start logo is not in the middle of the screen"
+    none_lit "$SHOT" 0 0 "$PICTURE_X" "$2" || fail "the screen left of the picture is not black"
+}
+
 # key NAME...: types keys (xdotool names: Escape, space, F1, shift+a...) into the game window.
 key() { xdotool key --window "$GAME_WIN" "$@"; }
 # keydown NAME / keyup NAME: holds a key down and lets it go.
 keydown() { xdotool keydown --window "$GAME_WIN" "$@"; }
 keyup() { xdotool keyup --window "$GAME_WIN" "$@"; }
+# hold KEY SECONDS: the key held down that long.
+hold() {
+    keydown "$1"
+    sleep "$2"
+    keyup "$1"
+}
+# serve: the Spaces that take a game from the start logo to a ball in play, with the time the
+# logo takes to go between the first two.
+serve() {
+    key space
+    sleep 2.5
+    key space
+    sleep 0.3
+    key space
+}
 
 # error_box_count [CAPTION]: prints how many error boxes (captioned "Bouncero" unless told)
 # are up.

@@ -6,16 +6,8 @@ E2E_SCREEN=1920x1080x24
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 
-PANEL="$GAME/Pictures/Border/InfoField/Panel001.BMP"
-LOGO="$GAME/Pictures/Info/StartLogo.BMP"
-
 start_game
-[ "$(geometry "$GAME_WIN")" = "0 0 1920 1080" ] ||
-    fail "the full-screen window is at $(geometry "$GAME_WIN"), not 0 0 1920 1080"
-# The 800 x 600 picture at 560, 240: its panel at 612, 25 of it.
-wait_until 10 "the panel in the middle of the screen" shows_picture "$SHOT" "$PANEL" 1172 265
-shows_picture "$SHOT" "$LOGO" 760 240 || fail "the start logo is not in the middle of the screen"
-none_lit "$SHOT" 0 0 560 1080 || fail "the screen left of the picture is not black"
+full_screen_centred 1920 1080
 keep_shot "$SHOT" fullscreen-1920.png
 FULL="$E2E_TMP/full.png"
 convert "$SHOT" -crop 800x600+560+240 +repage "$FULL"

@@ -7,20 +7,10 @@
 e2e_setup "$1"
 REC="$E2E_TMP/short.rec"
 
-hold() {
-    keydown "$1"
-    sleep "$2"
-    keyup "$1"
-}
-
 # The game to watch: the serve, then the paddle steered right and left.
 START_ARGS="--record $REC"
 start_game
-key space
-sleep 2.5
-key space
-sleep 0.3
-key space
+serve
 hold Right 1.5
 hold Left 1.5
 quit_game 10

@@ -21,20 +21,11 @@ click() {
     xdotool click 1
     sleep 0.2
 }
-hold() {
-    keydown "$1"
-    sleep "$2"
-    keyup "$1"
-}
 
 START_ARGS="--record $REC --dump $LIVE"
 start_game
 began=$(now_ms)
-key space
-sleep 2.5
-key space
-sleep 0.3
-key space
+serve
 sleep 1
 hold Left 1.5
 hold Right 2
@@ -60,11 +51,7 @@ key 5
 sleep 0.5
 click $((112 + 48)) $((184 + 9))
 sleep 2
-key space
-sleep 2.5
-key space
-sleep 0.3
-key space
+serve
 hold Right 3
 played=$(($(now_ms) - began))
 [ "$played" -ge 30000 ] || fail "only $played ms of play"
@@ -105,11 +92,7 @@ REC="$E2E_TMP/killed.rec"
 LIVE="$E2E_TMP/killed.dump"
 START_ARGS="--record $REC --dump $LIVE"
 start_game
-key space
-sleep 2.5
-key space
-sleep 0.3
-key space
+serve
 hold Left 1
 kill -KILL "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null
