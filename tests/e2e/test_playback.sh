@@ -7,12 +7,14 @@
 e2e_setup "$1"
 REC="$E2E_TMP/short.rec"
 
-# The game to watch: the serve, then the paddle steered right and left.
+# The game to watch: the serve, then the paddle steered right, left and right again (long
+# enough that the playback is still going when it is paused and resumed below).
 START_ARGS="--record $REC"
 start_game
 serve
 hold Right 1.5
 hold Left 1.5
+hold Right 1.5
 quit_game 10
 grep -q '^press.* right' "$REC" || fail "the recording holds no Right pressed"
 
