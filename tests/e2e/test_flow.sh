@@ -6,7 +6,7 @@ e2e_setup "$1"
 
 # Fast balls and one level whose blocks are easy to find: two rows, several kinds that drop
 # nothing, with blocks left of x 200 where the panels never come.
-printf '8\r\n12\r\n' >"$GAME/System/BallSpeed/Speed.txt"
+printf '16\r\n24\r\n' >"$GAME/System/BallSpeed/Speed.txt"
 printf '1\r\n1\r\n' >"$GAME/System/Levels/Levels.txt"
 ROW1='12.35.6...'
 ROW2='.3.6.1.2.5'
@@ -140,22 +140,19 @@ b=$(sound_size)
 heard=$(sound_bytes "$a" "$b")
 [ "$heard" -gt 0 ] || fail "no sound after F3 switched it on again"
 e2e_log "F3 switches the sound off and on"
-sleep 1.5
 
-# The second Space serves, and the ball moves (the shots have flown out by now).
-shot "$E2E_TMP/before-serve.png"
-[ "$(mid_lit "$E2E_TMP/before-serve.png")" -eq 0 ] ||
-    fail "something is in the middle of the field before the serve"
+# The second Space serves, and the ball moves, once the shots have flown out.
+mid_empty() { [ "$(mid_lit "$SHOT")" -eq 0 ]; }
+wait_until 10 "the middle of the field clear of shots before the serve" mid_empty
 key space
-sleep 0.15
-shot "$E2E_TMP/served1.png"
-sleep 0.1
-shot "$E2E_TMP/served2.png"
-[ "$(mid_lit "$E2E_TMP/served1.png")" -gt 0 ] || fail "no ball after the second Space"
+ball_shown() { [ "$(mid_lit "$SHOT")" -gt 0 ]; }
+wait_until 5 "a ball after the second Space" ball_shown
+cp "$SHOT" "$E2E_TMP/served1.png"
 # shellcheck disable=SC2086
-moved=$(changed_count "$E2E_TMP/served1.png" "$E2E_TMP/served2.png" $MID)
-[ "$moved" -gt 0 ] || fail "the ball does not move"
-e2e_log "served: the ball moves ($moved pixels changed in 0.1 s)"
+ball_moved() { [ "$(changed_count "$E2E_TMP/served1.png" "$SHOT" $MID)" -gt 0 ]; }
+wait_until 5 "the ball moving" ball_moved
+# shellcheck disable=SC2086
+e2e_log "served: the ball moves ($(changed_count "$E2E_TMP/served1.png" "$SHOT" $MID) pixels changed)"
 
 # Alt pauses: the paused banner comes (centred between the panels and the paddle) and the
 # picture stands still; Alt again and it moves on.
@@ -207,8 +204,9 @@ while :; do
     [ "$ships" = FEEEE ] && break
     game_running || fail "the program ended while losing balls"
     [ "$(now_ms)" -lt "$deadline" ] || fail "still $ships after three minutes of lost balls"
+    # One Space a look at the ships: at most one ball, so at most one ship, between two looks.
     key space
-    sleep 0.3
+    sleep 0.1
 done
 key space
 sleep 0.3
@@ -225,9 +223,8 @@ e2e_log "game over: five empty ships, no blocks"
 key space
 wait_until 20 "next game's layout" level_shown
 panel_gone GameOver || fail "the level is laid out while the game-over panel is still down"
-sleep 0.2
-shot "$SHOT"
-[ "$(ship_states "$SHOT")" = FFFFF ] || fail "ship icons $(ship_states "$SHOT") in the next game"
+ships_full() { [ "$(ship_states "$SHOT")" = FFFFF ]; }
+wait_until 5 "five ships in the next game" ships_full
 # The level row reads as it did in the first game.
 same_level=$(changed_count "$E2E_TMP/level.png" "$SHOT" 624 186 42 28)
 [ "$same_level" -eq 0 ] || fail "the level row changed for the next game"
