@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -198,6 +201,164 @@ TEST(FrameCopyScale, EveryTargetPixelShowsItsFramePixel) {
                         << bytes << " bytes, scale " << scale << " at " << x << "," << y;
                 }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using FrameCopy::TFit;
+
+// The picture's place on common screens and windows: the largest size of its shape, centred.
+TEST(FrameCopyFit, LargestSizeOfTheFramesShapeCentred) {
+    struct TCase {
+        int WindowW, WindowH;
+        TFit Want;
+        int Whole;
+    };
+    const TCase cases[] = {
+        {1920, 1080, {240, 0, 1440, 1080, 800, 600}, 0},
+        {2560, 1440, {320, 0, 1920, 1440, 800, 600}, 0},
+        {1280, 1024, {0, 32, 1280, 960, 800, 600}, 0},
+        {2560, 1600, {213, 0, 2133, 1600, 800, 600}, 0},
+        {1600, 1200, {0, 0, 1600, 1200, 800, 600}, 2},
+        {3000, 1800, {300, 0, 2400, 1800, 800, 600}, 3},
+        {3000, 2250, {0, 0, 3000, 2250, 800, 600}, 0},
+        {2400, 2000, {0, 100, 2400, 1800, 800, 600}, 3},
+        {800, 600, {0, 0, 800, 600, 800, 600}, 1},
+        {400, 300, {0, 0, 400, 300, 800, 600}, 0},
+        {1599, 1200, {0, 0, 1599, 1199, 800, 600}, 0},
+    };
+    for (const TCase& c : cases) {
+        const TFit fit = FrameCopy::FitInside(c.WindowW, c.WindowH, 800, 600);
+        EXPECT_EQ(fit, c.Want) << c.WindowW << "x" << c.WindowH << " gives " << fit.X << ","
+                               << fit.Y << " " << fit.W << "x" << fit.H;
+        EXPECT_EQ(fit.WholeScale(), c.Whole) << c.WindowW << "x" << c.WindowH;
+        EXPECT_EQ(fit.Fractional(), c.Whole == 0 && fit.W > 800) << c.WindowW << "x" << c.WindowH;
+    }
+}
+
+// One channel of a 32-bit pixel.
+int Channel(uint32_t p, int shift) {
+    return int((p >> shift) & 0xFF);
+}
+
+// Scaling up by factors that are not whole: each target pixel is the average of the frame pixels
+// its square covers (within rounding), a target pixel within one frame pixel is that pixel's
+// colour exactly, and every frame column shows as a run of exact pixels as wide as the next, give
+// or take one.
+TEST(FrameCopySharp, TargetPixelsAverageTheFramePixelsTheyCover) {
+    const int w = 40, h = 30;
+    std::vector<uint16_t> frame(size_t(w) * h);
+    std::mt19937 random(11);
+    for (uint16_t& p : frame)
+        p = uint16_t(random());
+    for (const auto& [ow, oh] : {std::pair{72, 54}, {64, 48}, {53, 39}, {117, 88}}) {
+        FrameCopy::TSharpScale sharp;
+        sharp.Resize(w, h, ow, oh);
+        std::vector<uint32_t> out(size_t(ow) * oh, 0);
+        FrameCopy::TTarget target;
+        target.Pixels = reinterpret_cast<uint8_t*>(out.data());
+        target.Pitch = ow * 4;
+        sharp.Draw(frame.data(), {0, 0, ow, oh}, target, TExpand::Scaled);
+        for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x) {
+                // The target pixel's square in frame pixels, and the frame pixels it covers.
+                const double x1 = double(x) * w / ow, x2 = double(x + 1) * w / ow;
+                const double y1 = double(y) * h / oh, y2 = double(y + 1) * h / oh;
+                double want[3] = {0, 0, 0};
+                for (int fy = int(y1); fy < h && fy < y2; ++fy)
+                    for (int fx = int(x1); fx < w && fx < x2; ++fx) {
+                        const double cover = (std::min(x2, fx + 1.0) - std::max(x1, double(fx))) *
+                                             (std::min(y2, fy + 1.0) - std::max(y1, double(fy)));
+                        const uint32_t p =
+                            FrameCopy::To8888(frame[size_t(fy) * w + size_t(fx)], TExpand::Scaled);
+                        for (int c = 0; c < 3; ++c)
+                            want[c] += cover * Channel(p, 16 - 8 * c);
+                    }
+                const double area = (x2 - x1) * (y2 - y1);
+                const uint32_t got = out[size_t(y) * ow + size_t(x)];
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_NEAR(Channel(got, 16 - 8 * c), want[c] / area, 3.0)
+                        << ow << "x" << oh << " at " << x << "," << y << " channel " << c;
+                const bool inside =
+                    int(x1) == int(std::ceil(x2) - 1) && int(y1) == int(std::ceil(y2) - 1);
+                if (inside) {
+                    ASSERT_EQ(
+                        got, FrameCopy::To8888(frame[size_t(y1) * w + size_t(x1)], TExpand::Scaled))
+                        << ow << "x" << oh << " at " << x << "," << y;
+                }
+            }
+        // The target columns wholly inside each frame column.
+        std::vector<int> exactRun(size_t(w), 0);
+        for (int x = 0; x < ow; ++x) {
+            const double x1 = double(x) * w / ow, x2 = double(x + 1) * w / ow;
+            if (int(x1) == int(std::ceil(x2) - 1))
+                ++exactRun[size_t(x1)];
+        }
+        const auto [least, most] = std::minmax_element(exactRun.begin(), exactRun.end());
+        EXPECT_LE(*most - *least, 1) << ow << "x" << oh << ": uneven pixel widths";
+    }
+}
+
+// The changed rectangles of a run of frames, sent at a fractional size, leave the target exactly
+// as one whole copy of the last frame would: no seam at any rectangle's edge. At a whole multiple
+// too, and nothing is written outside the picture's place.
+TEST(FrameCopySharp, ChangedRectanglesShowWhatAWholeCopyShows) {
+    const int w = 96, h = 72;
+    std::mt19937 random(5);
+    std::vector<uint16_t> frame(size_t(w) * h), before;
+    for (uint16_t& p : frame)
+        p = uint16_t(random());
+    for (const auto& [ww, wh] : {std::pair{192, 108}, {160, 128}, {200, 150}, {288, 216}}) {
+        const TFit fit = FrameCopy::FitInside(ww, wh, w, h);
+        std::vector<uint32_t> window(size_t(ww) * wh, 0xDEADBEEF), whole(window);
+        FrameCopy::TTarget target;
+        target.Pitch = ww * 4;
+        target.Expand = TExpand::Scaled;
+        std::vector<uint32_t> row;
+        std::vector<TRect> written, changed;
+        FrameCopy::TFitCopy copy;
+        copy.SetFit(fit);
+        target.Pixels = reinterpret_cast<uint8_t*>(window.data());
+        copy.Copy(frame.data(), {{0, 0, w, h}}, target, row, nullptr);
+        for (int step = 0; step < 40; ++step) {
+            before = frame;
+            // A few small blocks of new colour, one of them at an edge of the frame.
+            for (int k = 0; k < 3; ++k) {
+                const int bw = 1 + int(random() % 9), bh = 1 + int(random() % 9);
+                const int bx = k == 0 ? w - bw : int(random() % unsigned(w - bw));
+                const int by = int(random() % unsigned(h - bh));
+                const uint16_t colour = uint16_t(random());
+                for (int y = by; y < by + bh; ++y)
+                    for (int x = bx; x < bx + bw; ++x)
+                        frame[size_t(y) * w + size_t(x)] = colour;
+            }
+            FrameCopy::ChangedRects(frame.data(), before.data(), w, h, changed);
+            copy.Copy(frame.data(), changed, target, row, &written);
+            ASSERT_EQ(written.size(), changed.size());
+            for (const TRect& r : written) {
+                EXPECT_GE(r.X, fit.X);
+                EXPECT_GE(r.Y, fit.Y);
+                EXPECT_LE(r.X + r.W, fit.X + fit.W);
+                EXPECT_LE(r.Y + r.H, fit.Y + fit.H);
+            }
+        }
+        target.Pixels = reinterpret_cast<uint8_t*>(whole.data());
+        FrameCopy::TFitCopy fresh;
+        fresh.SetFit(fit);
+        fresh.Copy(frame.data(), {{0, 0, w, h}}, target, row, nullptr);
+        for (int y = 0; y < wh; ++y)
+            for (int x = 0; x < ww; ++x) {
+                const size_t i = size_t(y) * ww + size_t(x);
+                const bool picture =
+                    x >= fit.X && x < fit.X + fit.W && y >= fit.Y && y < fit.Y + fit.H;
+                ASSERT_EQ(window[i], whole[i]) << ww << "x" << wh << " at " << x << "," << y;
+                if (!picture) {
+                    ASSERT_EQ(window[i], 0xDEADBEEFu) << ww << "x" << wh << " at " << x << "," << y;
+                }
+            }
     }
 }
 

@@ -1,7 +1,8 @@
 // The present path's pixel work, free of any device: finding the parts of a frame that changed
 // since the last present, and turning RGB565 pixels into the window's 32-bit pixels exactly as
 // SDL's own conversion does (so the screen shows the same colours as through SDL), at whole
-// multiples of their size. Header-only, so that tests and benchmarks use this very code.
+// multiples of their size or, sharply, at any size between. Header-only, so that tests and
+// benchmarks use this very code.
 #pragma once
 
 #include <algorithm>
@@ -216,5 +217,202 @@ inline void CopyRect(const uint16_t* frame, int frameWidth, const TRect& rect,
             std::memcpy(first + ptrdiff_t(k) * target.Pitch, first, bytes);
     }
 }
+
+// Where the picture goes in a window: the largest size of the frame's own shape that fits,
+// centred, with bars on the other sides.
+struct TFit {
+    int X = 0, Y = 0, W = 0, H = 0;
+    int FrameW = 0, FrameH = 0;
+    bool operator==(const TFit&) const = default;
+    // The factor when it is a whole number (the pixels stay exact squares), else 0.
+    int WholeScale() const {
+        if (FrameW <= 0 || W % FrameW != 0 || W / FrameW < 1 || H != FrameH * (W / FrameW))
+            return 0;
+        return W / FrameW;
+    }
+    // Larger than the frame, but not by a whole factor.
+    bool Fractional() const { return W > FrameW && WholeScale() == 0; }
+};
+
+inline TFit FitInside(int windowW, int windowH, int frameW, int frameH) {
+    TFit fit;
+    fit.FrameW = frameW;
+    fit.FrameH = frameH;
+    if (windowW <= 0 || windowH <= 0 || frameW <= 0 || frameH <= 0)
+        return fit;
+    // Whole numbers only: the width decides when the window is the narrower shape.
+    if (int64_t(windowW) * frameH <= int64_t(windowH) * frameW) {
+        fit.W = windowW;
+        fit.H = int(int64_t(frameH) * windowW / frameW);
+    } else {
+        fit.H = windowH;
+        fit.W = int(int64_t(frameW) * windowH / frameH);
+    }
+    fit.X = (windowW - fit.W) / 2;
+    fit.Y = (windowH - fit.H) / 2;
+    return fit;
+}
+
+// Two 32-bit pixels mixed channel by channel, `weight` 256ths of the first (0 to 256); the top
+// byte is the first's. Equal pixels give themselves exactly.
+constexpr uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
+    const uint32_t other = 256 - weight;
+    const uint32_t rb = (((a & 0xFF00FFu) * weight + (b & 0xFF00FFu) * other) >> 8) & 0xFF00FFu;
+    const uint32_t g = (((a & 0xFF00u) * weight + (b & 0xFF00u) * other) >> 8) & 0xFF00u;
+    return (a & 0xFF000000u) | rb | g;
+}
+
+// A frame scaled up by a factor that is not whole, sharply: every target pixel is the average of
+// the frame pixels its square covers, as a whole-multiple upscale followed by an averaging step
+// down would give, without the upscale's cost. A target pixel inside one frame pixel keeps its
+// colour exactly; only those straddling a frame pixel's edge mix the two sides, so every frame
+// pixel shows as an even block with soft edges one pixel wide, and no column is wider than the
+// next (as nearest-pixel scaling would make them).
+class TSharpScale {
+public:
+    // For a frame of frameW x frameH shown at outW x outH, each larger.
+    void Resize(int frameW, int frameH, int outW, int outH) {
+        if (frameW == FFrameW && frameH == FFrameH && outW == FOutW && outH == FOutH)
+            return;
+        FFrameW = frameW;
+        FFrameH = frameH;
+        FOutW = outW;
+        FOutH = outH;
+        Taps(FColumns, frameW, outW);
+        Taps(FRows, frameH, outH);
+    }
+    int OutW() const { return FOutW; }
+    int OutH() const { return FOutH; }
+
+    // The target pixels (from the picture's corner) that read any pixel of a frame rectangle:
+    // what must be drawn again when that rectangle changed.
+    TRect Covering(const TRect& r) const {
+        const int x1 = int(int64_t(r.X) * FOutW / FFrameW);
+        const int x2 = int((int64_t(r.X + r.W) * FOutW + FFrameW - 1) / FFrameW);
+        const int y1 = int(int64_t(r.Y) * FOutH / FFrameH);
+        const int y2 = int((int64_t(r.Y + r.H) * FOutH + FFrameH - 1) / FFrameH);
+        return {x1, y1, std::min(x2, FOutW) - x1, std::min(y2, FOutH) - y1};
+    }
+
+    // Writes the target pixels of out (a rectangle of the picture, from its corner) into a
+    // 32-bit target whose Origin is the picture's corner, reading the whole frame around them.
+    void Draw(const uint16_t* frame, const TRect& out, const TTarget& target, TExpand how) {
+        if (out.W <= 0 || out.H <= 0)
+            return;
+        // The frame's columns that the target's columns read, converted once per frame row.
+        FFirst = FColumns[size_t(out.X)].First;
+        FCount = std::min(FColumns[size_t(out.X + out.W - 1)].First + 2, FFrameW) - FFirst;
+        FConverted.resize(size_t(FCount) + 1);
+        for (std::vector<uint32_t>& row : FWide)
+            row.resize(size_t(out.W));
+        FWideRow[0] = FWideRow[1] = -1;
+        for (int y = out.Y; y < out.Y + out.H; ++y) {
+            const TTap& tap = FRows[size_t(y)];
+            const uint32_t* upper = Wide(frame, tap.First, out, how);
+            auto* to = reinterpret_cast<uint32_t*>(target.Pixels +
+                                                   ptrdiff_t(target.OriginY + y) * target.Pitch) +
+                       target.OriginX + out.X;
+            if (tap.Weight == 256) {
+                std::memcpy(to, upper, size_t(out.W) * 4);
+                continue;
+            }
+            const uint32_t* lower = Wide(frame, tap.First + 1, out, how);
+            for (int x = 0; x < out.W; ++x)
+                to[x] = Mix(upper[x], lower[x], tap.Weight);
+        }
+    }
+
+private:
+    // A target column's or row's frame pixels: First, and First + 1 unless Weight (256ths of
+    // First) is all of it.
+    struct TTap {
+        int First = 0;
+        uint32_t Weight = 256;
+    };
+    static void Taps(std::vector<TTap>& taps, int frame, int out) {
+        taps.assign(size_t(out), {});
+        for (int i = 0; i < out; ++i) {
+            // Target pixel i covers the frame from i * frame / out to (i + 1) * frame / out;
+            // counted in 1/out of a frame pixel, all whole numbers.
+            const int64_t from = int64_t(i) * frame, to = from + frame;
+            const int first = int(from / out);
+            const int64_t edge = int64_t(first + 1) * out;
+            taps[size_t(i)].First = first;
+            if (to > edge)
+                taps[size_t(i)].Weight = uint32_t(((edge - from) * 256 + frame / 2) / frame);
+        }
+    }
+    // Frame row y scaled across the target's columns of out, kept while the next target row
+    // needs it too.
+    const uint32_t* Wide(const uint16_t* frame, int y, const TRect& out, TExpand how) {
+        for (int k = 0; k < 2; ++k)
+            if (FWideRow[k] == y)
+                return FWide[k].data();
+        // The row that is not the other target row's upper one goes.
+        const int k = FWideRow[0] == y - 1 ? 1 : 0;
+        FWideRow[k] = y;
+        RowTo8888(frame + size_t(y) * size_t(FFrameW) + size_t(FFirst), FConverted.data(), FCount,
+                  how);
+        FConverted[size_t(FCount)] = FConverted[size_t(FCount) - 1];
+        uint32_t* wide = FWide[k].data();
+        for (int x = 0; x < out.W; ++x) {
+            const TTap& tap = FColumns[size_t(out.X + x)];
+            const uint32_t* at = FConverted.data() + (tap.First - FFirst);
+            wide[x] = tap.Weight == 256 ? at[0] : Mix(at[0], at[1], tap.Weight);
+        }
+        return wide;
+    }
+
+    int FFrameW = 0, FFrameH = 0, FOutW = 0, FOutH = 0;
+    std::vector<TTap> FColumns, FRows;
+    int FFirst = 0, FCount = 0;
+    std::vector<uint32_t> FConverted;
+    std::vector<uint32_t> FWide[2];
+    int FWideRow[2] = {-1, -1};
+};
+
+// The changed rectangles of a frame sent to a 32-bit target (a window's surface) where the
+// picture takes fit: at a whole multiple, or sharply at a size between. written gets the
+// target's rectangles that changed, for telling the window system.
+class TFitCopy {
+public:
+    void SetFit(const TFit& fit) {
+        FFit = fit;
+        if (fit.Fractional())
+            FSharp.Resize(fit.FrameW, fit.FrameH, fit.W, fit.H);
+    }
+    const TFit& Fit() const { return FFit; }
+    // True when the fit is one the copy can make: the frame's size or larger.
+    bool Usable() const { return FFit.W >= FFit.FrameW && FFit.FrameW > 0; }
+
+    // target.Pixels is the target's corner; Origin and Scale are set here from the fit.
+    void Copy(const uint16_t* frame, const std::vector<TRect>& changed, TTarget target,
+              std::vector<uint32_t>& row, std::vector<TRect>* written) {
+        if (written)
+            written->clear();
+        target.OriginX = FFit.X;
+        target.OriginY = FFit.Y;
+        if (const int scale = FFit.WholeScale()) {
+            target.Scale = scale;
+            for (const TRect& r : changed) {
+                CopyRect(frame, FFit.FrameW, r, target, row);
+                if (written)
+                    written->push_back(
+                        {FFit.X + r.X * scale, FFit.Y + r.Y * scale, r.W * scale, r.H * scale});
+            }
+            return;
+        }
+        for (const TRect& r : changed) {
+            const TRect out = FSharp.Covering(r);
+            FSharp.Draw(frame, out, target, target.Expand);
+            if (written)
+                written->push_back({FFit.X + out.X, FFit.Y + out.Y, out.W, out.H});
+        }
+    }
+
+private:
+    TFit FFit;
+    TSharpScale FSharp;
+};
 
 } // namespace FrameCopy
