@@ -280,21 +280,55 @@ expect_pixel() {
     near $got "$4" "$5" "$6" "${7:-8}" || fail "pixel ($2, $3) of $(basename "$1") is $got, not $4 $5 $6"
 }
 
+# fit W H: the picture's place on a W x H screen or window: the largest size of the 800 x 600
+# frame's shape that fits, centred. Sets PICTURE_X, PICTURE_Y, PICTURE_W and PICTURE_H.
+fit() {
+    if [ $(($1 * 600)) -le $(($2 * 800)) ]; then
+        PICTURE_W=$1
+        PICTURE_H=$(($1 * 600 / 800))
+    else
+        PICTURE_H=$2
+        PICTURE_W=$(($2 * 800 / 600))
+    fi
+    PICTURE_X=$((($1 - PICTURE_W) / 2))
+    PICTURE_Y=$((($2 - PICTURE_H) / 2))
+}
+
+# frame_of SHOT OUT: the picture's part of a screenshot (where fit placed it) brought back to
+# 800 x 600 by averaging, to be compared with the frame's own pictures.
+frame_of() {
+    convert "$1" -crop "${PICTURE_W}x${PICTURE_H}+${PICTURE_X}+${PICTURE_Y}" +repage \
+        -filter Box -resize '800x600!' "$2"
+}
+
+# frame_shows SHOT PICTURE X Y: true when the picture is at X, Y of the frame on the screen.
+frame_shows() {
+    frame_of "$1" "$E2E_TMP/frame-of-shot.png" && shows_picture "$E2E_TMP/frame-of-shot.png" "$2" "$3" "$4"
+}
+
 # full_screen_centred W H: the game window covers the W x H screen, and the 800 x 600 picture
-# stands in its middle at the largest whole multiple that fits, 1: its info panel and the start
-# logo where they belong there, the screen black to its left. Sets PANEL (the panel's picture
-# file) and PICTURE_X, PICTURE_Y (the picture's corner).
+# fills it at the largest size of its shape, centred: its info panel and the start logo where
+# they belong there, black bars beside it. Sets PANEL (the panel's picture file) and what fit
+# sets.
 full_screen_centred() {
     [ "$(geometry "$GAME_WIN")" = "0 0 $1 $2" ] ||
         fail "the full-screen window is at $(geometry "$GAME_WIN"), not 0 0 $1 $2"
     PANEL="$GAME/Pictures/Border/InfoField/Panel001.BMP"
-    PICTURE_X=$((($1 - 800) / 2))
-    PICTURE_Y=$((($2 - 600) / 2))
-    wait_until 10 "the panel in the middle of the screen" \
-        shows_picture "$SHOT" "$PANEL" $((PICTURE_X + 612)) $((PICTURE_Y + 25))
-    shows_picture "$SHOT" "$GAME/Pictures/Info/StartLogo.BMP" $((PICTURE_X + 200)) "$PICTURE_Y" ||
+    fit "$1" "$2"
+    wait_until 10 "the panel in the middle of the screen" frame_shows "$SHOT" "$PANEL" 612 25
+    frame_shows "$SHOT" "$GAME/Pictures/Info/StartLogo.BMP" 200 0 ||
         fail "the start logo is not in the middle of the screen"
-    none_lit "$SHOT" 0 0 "$PICTURE_X" "$2" || fail "the screen left of the picture is not black"
+    all_lit "$SHOT" "$PICTURE_X" "$PICTURE_Y" 4 4 || fail "the picture does not start at $PICTURE_X, $PICTURE_Y"
+    if [ "$PICTURE_X" -gt 0 ]; then
+        none_lit "$SHOT" 0 0 "$PICTURE_X" "$2" || fail "the screen left of the picture is not black"
+        none_lit "$SHOT" $((PICTURE_X + PICTURE_W)) 0 "$PICTURE_X" "$2" ||
+            fail "the screen right of the picture is not black"
+    fi
+    if [ "$PICTURE_Y" -gt 0 ]; then
+        none_lit "$SHOT" 0 0 "$1" "$PICTURE_Y" || fail "the screen above the picture is not black"
+        none_lit "$SHOT" 0 $((PICTURE_Y + PICTURE_H)) "$1" "$PICTURE_Y" ||
+            fail "the screen below the picture is not black"
+    fi
 }
 
 # key NAME...: types keys (xdotool names: Escape, space, F1, shift+a...) into the game window.

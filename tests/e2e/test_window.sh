@@ -1,7 +1,9 @@
 # In a window: `--window --scale 2` opens a 1600 x 1200 window on a large screen with a window
 # manager, the picture scaled twice there with sharp pixels; F11 goes full screen (the picture
-# at the largest whole multiple, centred) and back to the window; the mouse steers.
-E2E_SCREEN=2560x1600x24
+# at the largest size that fits, 1920 x 1440, centred) and back to the window; the mouse steers.
+# The window cannot be made smaller than three quarters of the picture, and `--window` alone
+# takes the largest whole multiple whose window, decorations and all, fits the screen.
+E2E_SCREEN=2560x1440x24
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 start_wm
@@ -53,12 +55,14 @@ moved=$(changed_count "$E2E_TMP/paddle-before.png" "$E2E_TMP/paddle-after.png")
 [ "$moved" -gt 1000 ] || fail "the mouse did not move the paddle ($moved pixels changed)"
 e2e_log "the mouse steers in the window"
 
-# F11: full screen over the whole 2560 x 1600 screen, the picture twice its size and centred
-# (at 480, 200); F11 again: the window as it was.
+# F11: full screen over the whole 2560 x 1440 screen, the picture 1920 x 1440 and centred
+# (at 320, 0); F11 again: the window as it was.
 key F11
-wait_until 10 "a full-screen window" window_size_is 2560 1600
-wait_until 10 "the panel scaled twice and centred" panel_at $((480 + 1224)) $((200 + 50))
-keep_shot "$SHOT" fullscreen-2x.png
+wait_until 10 "a full-screen window" window_size_is 2560 1440
+fit 2560 1440
+wait_until 10 "the panel in the picture, centred" frame_shows "$SHOT" "$PANEL" 612 25
+none_lit "$SHOT" 0 0 320 1440 || fail "the screen left of the picture is not black"
+keep_shot "$SHOT" fullscreen-2560.png
 e2e_log "F11: full screen"
 key F11
 wait_until 10 "the window back at 1600 x 1200" window_size_is 1600 1200
@@ -66,7 +70,25 @@ set -- $(geometry "$GAME_WIN")
 wait_until 10 "the panel in the window again" panel_at $(($1 + 1224)) $(($2 + 50))
 e2e_log "F11 again: the window"
 
+# Made as small as the player likes, the window stops at 600 x 450, where the labels still read.
+xdotool windowsize "$GAME_WIN" 300 200
+sleep 1
+set -- $(geometry "$GAME_WIN")
+[ "$3" -ge 600 ] && [ "$4" -ge 450 ] || fail "the window could be made $3 x $4"
+e2e_log "the smallest window: $3 x $4"
+
 # F11 never reaches the game: no error, still running; Esc quits.
 [ -z "$(error_box)" ] || fail "an error box is up"
+quit_game 2
+
+# Without --scale: twice the picture is the largest whose window and frame fit 1440 lines.
+START_ARGS="--window"
+start_game
+set -- $(geometry "$GAME_WIN")
+[ "$3 $4" = "1600 1200" ] || fail "the window is $3 x $4, not 1600 x 1200"
+frame=$(xprop -id "$GAME_WIN" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+set -- $1 $2 $3 $4 $frame
+[ $(($2 + $4 + ${8:-0})) -le 1440 ] || fail "the window's frame runs off the screen (bottom at $(($2 + $4 + ${8:-0})))"
+e2e_log "--window alone: 1600 x 1200, its frame within the screen"
 quit_game 2
 pass

@@ -385,28 +385,37 @@ public:
     // True when the fit is one the copy can make: the frame's size or larger.
     bool Usable() const { return FFit.W >= FFit.FrameW && FFit.FrameW > 0; }
 
-    // target.Pixels is the target's corner; Origin and Scale are set here from the fit.
+    // The rectangle of the picture (from its corner) that frame rectangle r changes.
+    TRect Picture(const TRect& r) const {
+        if (const int s = FFit.WholeScale())
+            return {r.X * s, r.Y * s, r.W * s, r.H * s};
+        return FSharp.Covering(r);
+    }
+    // Draws picture rectangle place, which frame rectangle r changed (Picture(r)), into the
+    // target, whose Origin is the picture's corner.
+    void Draw(const uint16_t* frame, const TRect& r, const TRect& place, TTarget target,
+              std::vector<uint32_t>& row) {
+        if (const int s = FFit.WholeScale()) {
+            target.Scale = s;
+            CopyRect(frame, FFit.FrameW, r, target, row);
+        } else {
+            FSharp.Draw(frame, place, target, target.Expand);
+        }
+    }
+
+    // Sends the changed rectangles to the target (target.Pixels its corner: the picture goes
+    // where the fit places it).
     void Copy(const uint16_t* frame, const std::vector<TRect>& changed, TTarget target,
               std::vector<uint32_t>& row, std::vector<TRect>* written) {
         if (written)
             written->clear();
         target.OriginX = FFit.X;
         target.OriginY = FFit.Y;
-        if (const int scale = FFit.WholeScale()) {
-            target.Scale = scale;
-            for (const TRect& r : changed) {
-                CopyRect(frame, FFit.FrameW, r, target, row);
-                if (written)
-                    written->push_back(
-                        {FFit.X + r.X * scale, FFit.Y + r.Y * scale, r.W * scale, r.H * scale});
-            }
-            return;
-        }
         for (const TRect& r : changed) {
-            const TRect out = FSharp.Covering(r);
-            FSharp.Draw(frame, out, target, target.Expand);
+            const TRect place = Picture(r);
+            Draw(frame, r, place, target, row);
             if (written)
-                written->push_back({FFit.X + out.X, FFit.Y + out.Y, out.W, out.H});
+                written->push_back({FFit.X + place.X, FFit.Y + place.Y, place.W, place.H});
         }
     }
 

@@ -12,6 +12,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -164,23 +166,33 @@ private:
     }
     // Vsync only where the display runs at the frame rate.
     bool DisplayRunsAtFrameRate() const;
-    void MakeTexture(int width, int height);
+    // The texture the renderer draws from, of that size (kept when it has it already).
+    void UseTexture(int width, int height);
     // Full screen over the window's display, or a window of the chosen size.
     void SetFullScreen(bool fullScreen);
     int DisplayIndex() const;
     // The window's size in windowed mode: the chosen multiple of the frame, or the largest
-    // that fits the display.
-    void WindowSize(int& width, int& height) const;
+    // that fits the desktop's work area with the window's decorations. A chosen multiple that
+    // does not fit is reduced to the largest that does, and said so once on standard error.
+    void WindowSize(int& width, int& height);
+    // The largest whole multiple of the frame whose window fits the work area.
+    int LargestFittingScale() const;
     // The window manager's icon for the window.
     void SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha);
-    // Sharp whole multiples where the frame fits; smooth scaling down where it does not.
+    // The picture takes the largest size of its shape that fits the window: exact pixels at a
+    // whole multiple, the sharp scale between them, smooth scaling down below the frame's size.
     void UpdateScaling();
+    // A point of the window in frame pixels.
+    void ToFramePoint(int& x, int& y) const;
     // Shows the last presented frame again (the window was uncovered or resized).
     void Redraw();
     // Shows the rectangles of FShown that changed (all of it when whole).
     void Show(bool whole);
-    // The window's own pixels, when the frame can be written there directly: a software
-    // renderer, a 32-bit XRGB or 16-bit RGB565 window, the frame at a whole multiple of its size.
+    // Through the renderer: the changed rectangles into the texture, the texture drawn.
+    void ShowThroughRenderer();
+    // The window's own pixels, when the picture can be written there directly: a software
+    // renderer, a 32-bit XRGB window (or 16-bit RGB565 at a whole multiple), the picture no
+    // smaller than the frame.
     bool DirectTarget(FrameCopy::TTarget& target, SDL_Surface*& surface);
     // The pointer is captured while the game wants it and the window has the focus.
     void ApplyMouseMode();
@@ -196,10 +208,12 @@ private:
     SDL_Renderer* FRenderer = nullptr;
     SDL_Texture* FTexture = nullptr;
     int FTextureWidth = 0, FTextureHeight = 0;
-    bool FSoftware = false; // the renderer is SDL's software one, drawing on the window surface
-    bool FNeedClear = true; // the bars around the picture must be painted black again
-    TSurface FShown;        // the frame last presented, to find what the next one changes
-    std::vector<FrameCopy::TRect> FChanged;
+    bool FSoftware = false;     // the renderer is SDL's software one, drawing on the window surface
+    bool FNeedClear = true;     // the bars around the picture must be painted black again
+    TSurface FShown;            // the frame last presented, to find what the next one changes
+    FrameCopy::TFitCopy FFit;   // the picture's place in the window, and its scaling there
+    bool FScaleReduced = false; // the chosen --scale did not fit, and it was said
+    std::vector<FrameCopy::TRect> FChanged, FWritten;
     std::vector<FrameCopy::TRect> FAreas; // where the game said the frame changed
     std::vector<uint32_t> FRow;           // scratch for converting
     std::vector<SDL_Rect> FWindowRects;
@@ -238,15 +252,30 @@ bool TSdlPlatform::DisplayRunsAtFrameRate() const {
     return mode.refresh_rate >= FramesPerSecond - 1 && mode.refresh_rate <= FramesPerSecond + 1;
 }
 
-void TSdlPlatform::WindowSize(int& width, int& height) const {
-    int scale = FOptions.Scale;
-    if (scale <= 0) {
-        // Room is left for the window's title bar and borders.
-        constexpr int Decorations = 64;
-        SDL_Rect usable{0, 0, FFrameWidth, FFrameHeight};
-        SDL_GetDisplayUsableBounds(DisplayIndex(), &usable);
-        scale = std::min(usable.w / FFrameWidth, (usable.h - Decorations) / FFrameHeight);
-        scale = std::max(scale, 1);
+int TSdlPlatform::LargestFittingScale() const {
+    SDL_Rect usable{0, 0, FFrameWidth, FFrameHeight};
+    SDL_GetDisplayUsableBounds(DisplayIndex(), &usable);
+    // The window manager's frame around the window once it has one; before, room for a title
+    // bar and borders.
+    int top = 40, left = 4, bottom = 4, right = 4;
+    if (FWindow && !FFullScreen)
+        SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
+    const int scale =
+        std::min((usable.w - left - right) / FFrameWidth, (usable.h - top - bottom) / FFrameHeight);
+    return std::max(scale, 1);
+}
+
+void TSdlPlatform::WindowSize(int& width, int& height) {
+    const int fits = LargestFittingScale();
+    int scale = FOptions.Scale > 0 ? FOptions.Scale : fits;
+    if (scale > fits) {
+        if (!FScaleReduced)
+            std::fprintf(stderr,
+                         "bouncero: --scale %d does not fit the screen: using --scale %d (%d x "
+                         "%d)\n",
+                         scale, fits, FFrameWidth * fits, FFrameHeight * fits);
+        FScaleReduced = true;
+        scale = fits;
     }
     width = FFrameWidth * scale;
     height = FFrameHeight * scale;
@@ -276,6 +305,8 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     FWindow = SDL_CreateWindow(caption.c_str(), x, y, windowWidth, windowHeight, windowFlags);
     if (!FWindow)
         throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
+    // Below three quarters of the frame's size the scoreboard's labels no longer read.
+    SDL_SetWindowMinimumSize(FWindow, FFrameWidth * 3 / 4, FFrameHeight * 3 / 4);
     SetWindowIcon(FOptions.Icon, FOptions.IconAlpha);
     bool vsync = DisplayRunsAtFrameRate();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -300,8 +331,7 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     FSoftware = info.name && std::strcmp(info.name, "software") == 0;
     FPacer.SetVsync(vsync);
     // The frame keeps its shape on any screen; the rest is black.
-    SDL_RenderSetLogicalSize(FRenderer, width, height);
-    MakeTexture(width, height);
+    UpdateScaling();
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     // Shown only now: choosing the renderer may have made SDL build the window again.
     SDL_ShowWindow(FWindow);
@@ -313,7 +343,9 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     SDL_SetWindowInputFocus(FWindow);
 }
 
-void TSdlPlatform::MakeTexture(int width, int height) {
+void TSdlPlatform::UseTexture(int width, int height) {
+    if (FTexture && width == FTextureWidth && height == FTextureHeight)
+        return;
     if (FTexture)
         SDL_DestroyTexture(FTexture);
     // 32-bit pixels converted by our own code: no renderer has to convert them again.
@@ -321,9 +353,6 @@ void TSdlPlatform::MakeTexture(int width, int height) {
                                  width, height);
     FTextureWidth = FTexture ? width : 0;
     FTextureHeight = FTexture ? height : 0;
-    FHasFrame = false;
-    FShown = TSurface();
-    UpdateScaling();
 }
 
 void TSdlPlatform::UpdateScaling() {
@@ -331,13 +360,32 @@ void TSdlPlatform::UpdateScaling() {
         return;
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(FRenderer, &width, &height);
-    // A window too small for the frame scales it down smoothly, so thin strokes stay readable;
-    // otherwise the frame is scaled by the largest whole multiple that fits, pixels sharp.
-    const bool fits = width >= FFrameWidth && height >= FFrameHeight;
-    SDL_RenderSetIntegerScale(FRenderer, fits ? SDL_TRUE : SDL_FALSE);
+    const FrameCopy::TFit fit = FrameCopy::FitInside(width, height, FFrameWidth, FFrameHeight);
+    FFit.SetFit(fit);
+    // Between whole multiples the texture holds the picture at its size on the screen, made by
+    // the sharp scale; otherwise the frame itself, which the renderer scales: by whole pixels
+    // upwards, smoothly downwards, so that thin strokes stay readable.
+    if (fit.Fractional())
+        UseTexture(fit.W, fit.H);
+    else
+        UseTexture(FFrameWidth, FFrameHeight);
     if (FTexture)
-        SDL_SetTextureScaleMode(FTexture, fits ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(FTexture,
+                                fit.W < FFrameWidth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     FNeedClear = true;
+}
+
+void TSdlPlatform::ToFramePoint(int& x, int& y) const {
+    const FrameCopy::TFit& fit = FFit.Fit();
+    int windowW = 0, windowH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(FWindow, &windowW, &windowH);
+    SDL_GetRendererOutputSize(FRenderer, &outW, &outH);
+    if (fit.W <= 0 || fit.H <= 0 || windowW <= 0 || windowH <= 0)
+        return;
+    // Window coordinates are output pixels but on a high-density screen.
+    const double px = double(x) * outW / windowW, py = double(y) * outH / windowH;
+    x = int(std::floor((px - fit.X) * fit.FrameW / fit.W));
+    y = int(std::floor((py - fit.Y) * fit.FrameH / fit.H));
 }
 
 void TSdlPlatform::Redraw() {
@@ -353,28 +401,22 @@ void TSdlPlatform::Redraw() {
 }
 
 bool TSdlPlatform::DirectTarget(FrameCopy::TTarget& target, SDL_Surface*& surface) {
-    if (!FSoftware)
+    const FrameCopy::TFit& fit = FFit.Fit();
+    if (!FSoftware || !FFit.Usable() || fit.FrameW != FShown.Width || fit.FrameH != FShown.Height)
         return false;
     surface = SDL_GetWindowSurface(FWindow);
-    if (!surface || !surface->format)
+    if (!surface || !surface->format || fit.X + fit.W > surface->w || fit.Y + fit.H > surface->h)
         return false;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
         target.BytesPerPixel = 4;
-    else if (format == SDL_PIXELFORMAT_RGB565)
-        target.BytesPerPixel = 2;
+    else if (format == SDL_PIXELFORMAT_RGB565 && fit.WholeScale() > 0)
+        target.BytesPerPixel = 2; // the sharp scale mixes in 32 bits
     else
-        return false;
-    // The place SDL's renderer gives the frame: the largest whole multiple, centred.
-    const int scale = std::min(surface->w / FShown.Width, surface->h / FShown.Height);
-    if (scale < 1)
         return false;
     target.Pixels = static_cast<uint8_t*>(surface->pixels);
     target.Pitch = surface->pitch;
-    target.Scale = scale;
-    target.OriginX = (surface->w - FShown.Width * scale) / 2;
-    target.OriginY = (surface->h - FShown.Height * scale) / 2;
-    target.Expand = scale == 1 ? FrameCopy::TExpand::Copy : FrameCopy::TExpand::Scaled;
+    target.Expand = fit.WholeScale() == 1 ? FrameCopy::TExpand::Copy : FrameCopy::TExpand::Scaled;
     return true;
 }
 
@@ -383,48 +425,57 @@ void TSdlPlatform::Show(bool whole) {
         FChanged.assign(1, {0, 0, FShown.Width, FShown.Height});
     FrameCopy::TTarget target;
     SDL_Surface* surface = nullptr;
-    if (DirectTarget(target, surface)) {
-        // Straight into the window's pixels, and only the changed rectangles to the window.
-        if (SDL_MUSTLOCK(surface))
-            SDL_LockSurface(surface);
-        if (FNeedClear)
-            SDL_FillRect(surface, nullptr, 0);
-        for (const FrameCopy::TRect& r : FChanged)
-            FrameCopy::CopyRect(FShown.Pixels.data(), FShown.Width, r, target, FRow);
-        if (SDL_MUSTLOCK(surface))
-            SDL_UnlockSurface(surface);
-        if (FNeedClear) {
-            SDL_UpdateWindowSurface(FWindow);
-        } else {
-            FWindowRects.clear();
-            for (const FrameCopy::TRect& r : FChanged)
-                FWindowRects.push_back({target.OriginX + r.X * target.Scale,
-                                        target.OriginY + r.Y * target.Scale, r.W * target.Scale,
-                                        r.H * target.Scale});
-            SDL_UpdateWindowSurfaceRects(FWindow, FWindowRects.data(), int(FWindowRects.size()));
-        }
-        FNeedClear = false;
+    if (!DirectTarget(target, surface)) {
+        ShowThroughRenderer();
         return;
     }
-    // Through the renderer (scaled down smoothly, or an accelerated one): the changed
-    // rectangles go into the texture, which is drawn whole.
+    // Straight into the window's pixels, and only the changed rectangles to the window.
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    if (FNeedClear)
+        SDL_FillRect(surface, nullptr, 0);
+    FFit.Copy(FShown.Pixels.data(), FChanged, target, FRow, &FWritten);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (FNeedClear) {
+        SDL_UpdateWindowSurface(FWindow);
+    } else {
+        FWindowRects.clear();
+        for (const FrameCopy::TRect& r : FWritten)
+            FWindowRects.push_back({r.X, r.Y, r.W, r.H});
+        SDL_UpdateWindowSurfaceRects(FWindow, FWindowRects.data(), int(FWindowRects.size()));
+    }
+    FNeedClear = false;
+}
+
+void TSdlPlatform::ShowThroughRenderer() {
+    // The changed rectangles go into the texture, which is drawn whole: the frame's own, which
+    // the renderer scales, or the picture made at its size on the screen by the sharp scale.
+    const FrameCopy::TFit& fit = FFit.Fit();
+    const bool picture = fit.Fractional() && FTextureWidth == fit.W && FTextureHeight == fit.H;
     if (FTexture) {
         FrameCopy::TTarget texture;
+        // The colours the 16-bit texture used to give: SDL's software renderer expanded it the
+        // scaled way, the others converted it the copy's way before drawing.
+        texture.Expand = FSoftware ? FrameCopy::TExpand::Scaled : FrameCopy::TExpand::Copy;
         for (const FrameCopy::TRect& r : FChanged) {
-            SDL_Rect rect{r.X, r.Y, r.W, r.H};
+            const FrameCopy::TRect place = picture ? FFit.Picture(r) : r;
+            SDL_Rect rect{place.X, place.Y, place.W, place.H};
             void* pixels = nullptr;
             int pitch = 0;
-            if (SDL_LockTexture(FTexture, &rect, &pixels, &pitch) != 0)
+            if (rect.w <= 0 || rect.h <= 0 ||
+                SDL_LockTexture(FTexture, &rect, &pixels, &pitch) != 0)
                 continue;
-            // The locked pointer is the rectangle's corner: place the frame so that it lands there.
+            // The locked pointer is the rectangle's corner: place the picture so that it lands
+            // there.
             texture.Pixels = static_cast<uint8_t*>(pixels);
             texture.Pitch = pitch;
-            texture.OriginX = -r.X;
-            texture.OriginY = -r.Y;
-            // The colours the 16-bit texture used to give: SDL's software renderer expanded it
-            // the scaled way, the others converted it the copy's way before drawing.
-            texture.Expand = FSoftware ? FrameCopy::TExpand::Scaled : FrameCopy::TExpand::Copy;
-            FrameCopy::CopyRect(FShown.Pixels.data(), FShown.Width, r, texture, FRow);
+            texture.OriginX = -place.X;
+            texture.OriginY = -place.Y;
+            if (picture)
+                FFit.Draw(FShown.Pixels.data(), r, place, texture, FRow);
+            else
+                FrameCopy::CopyRect(FShown.Pixels.data(), FShown.Width, r, texture, FRow);
             SDL_UnlockTexture(FTexture);
         }
     }
@@ -433,8 +484,10 @@ void TSdlPlatform::Show(bool whole) {
     if (!FSoftware || FNeedClear)
         SDL_RenderClear(FRenderer);
     FNeedClear = false;
-    if (FTexture)
-        SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
+    if (FTexture) {
+        const SDL_Rect place{fit.X, fit.Y, fit.W, fit.H};
+        SDL_RenderCopy(FRenderer, FTexture, nullptr, &place);
+    }
     SDL_RenderPresent(FRenderer);
 }
 
@@ -484,8 +537,11 @@ void TSdlPlatform::Present(const TSurface& frame, const std::vector<TBox>* chang
     if (!FRenderer || frame.Empty())
         return;
     FPacer.PresentBegins();
-    if (frame.Width != FTextureWidth || frame.Height != FTextureHeight)
-        MakeTexture(frame.Width, frame.Height);
+    if (frame.Width != FFrameWidth || frame.Height != FFrameHeight) {
+        FFrameWidth = frame.Width;
+        FFrameHeight = frame.Height;
+        UpdateScaling();
+    }
     // Only what changed since the last present is converted and sent; an unchanged frame
     // sends nothing.
     const bool whole = !FHasFrame || FShown.Width != frame.Width || FShown.Height != frame.Height;
@@ -624,12 +680,12 @@ bool TSdlPlatform::Translate(const SDL_Event& sdl, TEvent& event) {
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        // SDL's logical size has turned the position into back-buffer pixels already.
         if (!IsGameWindow(sdl.button.windowID) || ButtonOf(sdl.button.button) == 0)
             return false;
         event.Kind = sdl.type == SDL_MOUSEBUTTONDOWN ? TEvent::MouseDown : TEvent::MouseUp;
         event.X = sdl.button.x;
         event.Y = sdl.button.y;
+        ToFramePoint(event.X, event.Y);
         event.Button = ButtonOf(sdl.button.button);
         return true;
     case SDL_MOUSEMOTION:
@@ -638,6 +694,7 @@ bool TSdlPlatform::Translate(const SDL_Event& sdl, TEvent& event) {
         event.Kind = TEvent::MouseMove;
         event.X = sdl.motion.x;
         event.Y = sdl.motion.y;
+        ToFramePoint(event.X, event.Y);
         return true;
     case SDL_WINDOWEVENT:
         return TranslateWindowEvent(sdl.window, event);
