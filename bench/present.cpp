@@ -3,7 +3,8 @@
 // game in play, presented as the game did before (16-bit streaming texture, clear, copy,
 // present) and as it does now (the frame compared only where the game said it changed, and
 // only the changed rectangles converted by our own code into the window's pixels and sent),
-// beside the floor of one memcpy of the back buffer.
+// beside the floor of one memcpy of the back buffer; and as now in full screen on a 1920 x 1080
+// screen, where the picture is 1440 x 1080, made by the sharp scale.
 #include "BenchCommon.h"
 #include "engine/sdl/FrameCopy.h"
 #include "game/Game.h"
@@ -78,6 +79,11 @@ public:
                            : nullptr;
         if (!Texture)
             throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+        Wide = SDL_CreateWindow("Present at 1080", 0, 0, 1920, 1080, 0);
+        if (!Wide || !SDL_GetWindowSurface(Wide))
+            throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+        NarrowFit.SetFit(FrameCopy::FitInside(FrameWidth, FrameHeight, FrameWidth, FrameHeight));
+        WideFit.SetFit(FrameCopy::FitInside(1920, 1080, FrameWidth, FrameHeight));
         SDL_RenderSetLogicalSize(Renderer, FrameWidth, FrameHeight);
         SDL_RenderSetIntegerScale(Renderer, SDL_TRUE);
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
@@ -87,6 +93,7 @@ public:
         SDL_DestroyTexture(Texture);
         SDL_DestroyRenderer(Renderer);
         SDL_DestroyWindow(Window);
+        SDL_DestroyWindow(Wide);
         SDL_Quit();
     }
 
@@ -98,8 +105,10 @@ public:
         SDL_RenderPresent(Renderer);
     }
     // As now: what changed since the last present, looked for where the game said it changed
-    // (everywhere when it did not say), converted into the window and sent.
-    void PresentNow(const TSurface& frame, const std::vector<FrameCopy::TRect>* told) {
+    // (everywhere when it did not say), converted into the window and sent; in the 800 x 600
+    // window, or full screen at 1080 lines.
+    void PresentNow(const TSurface& frame, const std::vector<FrameCopy::TRect>* told,
+                    bool wide = false) {
         if (told)
             FrameCopy::ChangedRectsWithin(frame.Pixels.data(), Shown.Pixels.data(), FrameWidth,
                                           FrameHeight, *told, Changed);
@@ -108,18 +117,21 @@ public:
                                     FrameHeight, Changed);
         if (Changed.empty())
             return;
-        SDL_Surface* surface = SDL_GetWindowSurface(Window);
+        SDL_Window* window = wide ? Wide : Window;
+        FrameCopy::TFitCopy& fit = wide ? WideFit : NarrowFit;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
         FrameCopy::TTarget target;
         target.Pixels = static_cast<uint8_t*>(surface->pixels);
         target.Pitch = surface->pitch;
-        Rects.clear();
-        for (const FrameCopy::TRect& r : Changed) {
+        target.Expand = wide ? FrameCopy::TExpand::Scaled : FrameCopy::TExpand::Copy;
+        for (const FrameCopy::TRect& r : Changed)
             for (int y = r.Y; y < r.Y + r.H; ++y)
                 std::memcpy(Shown.Row(y) + r.X, frame.Row(y) + r.X, size_t(r.W) * 2);
-            FrameCopy::CopyRect(Shown.Pixels.data(), FrameWidth, r, target, Row);
+        fit.Copy(Shown.Pixels.data(), Changed, target, Row, &Written);
+        Rects.clear();
+        for (const FrameCopy::TRect& r : Written)
             Rects.push_back({r.X, r.Y, r.W, r.H});
-        }
-        SDL_UpdateWindowSurfaceRects(Window, Rects.data(), int(Rects.size()));
+        SDL_UpdateWindowSurfaceRects(window, Rects.data(), int(Rects.size()));
     }
     // The window's pixels now.
     std::vector<uint32_t> Screen() const {
@@ -154,6 +166,9 @@ public:
 
     std::vector<TPlayed> Played;
     SDL_Window* Window = nullptr;
+    SDL_Window* Wide = nullptr;
+    FrameCopy::TFitCopy NarrowFit, WideFit;
+    std::vector<FrameCopy::TRect> Written;
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;
     TSurface Shown;
@@ -210,6 +225,10 @@ void PresentBefore(benchmark::State& state) {
 void PresentNow(benchmark::State& state) {
     OnFrames(state, [](TPresentScene& s, size_t i) { s.PresentNow(s.Played[i].Frame, s.Told(i)); });
 }
+void PresentFit1080(benchmark::State& state) {
+    OnFrames(state,
+             [](TPresentScene& s, size_t i) { s.PresentNow(s.Played[i].Frame, s.Told(i), true); });
+}
 // The same frame again (a copy, so that a comparison would really read it), told unchanged as
 // the game tells it, or not told, as after an overlay: nothing is sent either way.
 void PresentUnchanged(benchmark::State& state, bool told) {
@@ -229,6 +248,7 @@ int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     benchmark::RegisterBenchmark("present_before", PresentBefore)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("present", PresentNow)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("present_fit1080", PresentFit1080)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("present_unchanged", PresentUnchanged, true)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("present_unchanged_untold", PresentUnchanged, false)
@@ -250,6 +270,7 @@ int main(int argc, char** argv) {
     };
     ratio("present/memcpy", "present", "present_memcpy");
     ratio("present_before/memcpy", "present_before", "present_memcpy");
+    ratio("present_fit1080/memcpy", "present_fit1080", "present_memcpy");
     ratio("present_unchanged/memcpy", "present_unchanged", "present_memcpy");
     ratio("present_unchanged_untold/memcpy", "present_unchanged_untold", "present_memcpy");
     return reporter.Errors.empty() && GDiffers == 0 ? 0 : 1;
