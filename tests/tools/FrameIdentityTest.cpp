@@ -1,7 +1,8 @@
 // The engine redraws only what changed and the present converts only the changed rectangles;
-// neither may ever show a pixel other than a full redraw and a full conversion would. The level
-// bot plays the same game over several levels both ways, with its drawn ticks, and every
-// presented frame and every window picture is compared by hash.
+// neither may ever show a pixel other than a full redraw and a full conversion would, at the
+// frame's own size or scaled sharply by a factor that is not whole. The level bot plays the same
+// game over several levels both ways, with its drawn ticks, and every presented frame and every
+// window picture is compared by hash.
 #include "engine/Random.h"
 #include "engine/sdl/FrameCopy.h"
 #include "game/Game.h"
@@ -36,6 +37,9 @@ uint64_t Hash(const void* data, size_t bytes) {
 struct TShown {
     std::vector<uint64_t> Frames;  // each presented back buffer
     std::vector<uint64_t> Windows; // the window's 32-bit picture after each present
+    // The same in a window 1.25 times the frame's size, after every ScaledEvery'th present (a
+    // wrong pixel stays until something covers it again).
+    std::vector<uint64_t> Scaled;
     int LastLevel = 0;
     int64_t Redrawn = 0; // pixels the engine cleared and drew over, in all
     size_t Told = 0;     // presents that said where the frame changed
@@ -43,6 +47,7 @@ struct TShown {
 };
 
 constexpr int FirstLevel = 3, LastLevel = 5;
+constexpr size_t ScaledEvery = 8;
 
 // Small levels whose blocks drop bombs, fruit and guns, played by the bot from the start logo
 // through a level change into the next level, for a number of ticks; the help panel slides over
@@ -79,6 +84,14 @@ TShown Play(bool full, int64_t budget) {
     FrameCopy::TTarget target;
     target.Pixels = reinterpret_cast<uint8_t*>(window.data());
     target.Pitch = w * 4;
+    const int sw = w * 5 / 4, sh = h * 5 / 4;
+    std::vector<uint32_t> scaledWindow(size_t(sw) * size_t(sh), 0);
+    FrameCopy::TTarget scaledTarget;
+    scaledTarget.Pixels = reinterpret_cast<uint8_t*>(scaledWindow.data());
+    scaledTarget.Pitch = sw * 4;
+    scaledTarget.Expand = FrameCopy::TExpand::Scaled;
+    FrameCopy::TFitCopy scaled;
+    scaled.SetFit(FrameCopy::FitInside(sw, sh, w, h));
     std::vector<FrameCopy::TRect> changed, areas;
     int presented = game.Platform.Presented;
     for (int64_t t = 0; t < budget && form.Level <= LastLevel && !form.GameOverShown; ++t) {
@@ -111,8 +124,14 @@ TShown Play(bool full, int64_t budget) {
         }
         for (const FrameCopy::TRect& r : changed)
             FrameCopy::CopyRect(frame.Pixels.data(), w, r, target, row);
+        // The full way draws the whole picture each time, so only when it is looked at.
+        const bool look = shown.Frames.size() % ScaledEvery == 0;
+        if (!full || look)
+            scaled.Copy(frame.Pixels.data(), changed, scaledTarget, row, nullptr);
         before = frame.Pixels;
         shown.Windows.push_back(Hash(window.data(), window.size() * 4));
+        if (look)
+            shown.Scaled.push_back(Hash(scaledWindow.data(), scaledWindow.size() * 4));
         for (std::string& box : game.TakeBoxes())
             shown.Boxes.push_back(box);
         if (!shown.Boxes.empty())
@@ -136,6 +155,10 @@ TEST(FrameIdentity, ChangedPartsShowWhatFullRedrawsShowOverSeveralLevels) {
         ASSERT_EQ(quick.Frames[i], full.Frames[i]) << "back buffer of frame " << i;
         ASSERT_EQ(quick.Windows[i], full.Windows[i]) << "window after frame " << i;
     }
+    ASSERT_EQ(quick.Scaled.size(), full.Scaled.size());
+    for (size_t i = 0; i < quick.Scaled.size(); ++i)
+        ASSERT_EQ(quick.Scaled[i], full.Scaled[i])
+            << "scaled window after frame " << i * ScaledEvery;
     // The quick way really redrew only parts: a full redraw covers every pixel of each frame.
     const int64_t whole = int64_t(800) * 600 * int64_t(full.Frames.size());
     EXPECT_EQ(full.Redrawn, whole);
