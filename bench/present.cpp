@@ -124,13 +124,13 @@ public:
         target.Pixels = static_cast<uint8_t*>(surface->pixels);
         target.Pitch = surface->pitch;
         target.Expand = wide ? FrameCopy::TExpand::Scaled : FrameCopy::TExpand::Copy;
-        for (const FrameCopy::TRect& r : Changed)
+        Rects.clear();
+        for (const FrameCopy::TRect& r : Changed) {
             for (int y = r.Y; y < r.Y + r.H; ++y)
                 std::memcpy(Shown.Row(y) + r.X, frame.Row(y) + r.X, size_t(r.W) * 2);
-        fit.Copy(Shown.Pixels.data(), Changed, target, Row, &Written);
-        Rects.clear();
-        for (const FrameCopy::TRect& r : Written)
-            Rects.push_back({r.X, r.Y, r.W, r.H});
+            const FrameCopy::TRect sent = fit.CopyOne(Shown.Pixels.data(), r, target, Row);
+            Rects.push_back({sent.X, sent.Y, sent.W, sent.H});
+        }
         SDL_UpdateWindowSurfaceRects(window, Rects.data(), int(Rects.size()));
     }
     // The window's pixels now.
@@ -168,7 +168,6 @@ public:
     SDL_Window* Window = nullptr;
     SDL_Window* Wide = nullptr;
     FrameCopy::TFitCopy NarrowFit, WideFit;
-    std::vector<FrameCopy::TRect> Written;
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;
     TSurface Shown;

@@ -403,19 +403,25 @@ public:
         }
     }
 
-    // Sends the changed rectangles to the target (target.Pixels its corner: the picture goes
-    // where the fit places it).
-    void Copy(const uint16_t* frame, const std::vector<TRect>& changed, TTarget target,
+    // Sends a changed rectangle to the target (target.Pixels its corner: the picture goes where
+    // the fit places it) and returns the target's rectangle that changed.
+    TRect CopyOne(const uint16_t* frame, const TRect& r, TTarget target,
+                  std::vector<uint32_t>& row) {
+        target.OriginX = FFit.X;
+        target.OriginY = FFit.Y;
+        const TRect place = Picture(r);
+        Draw(frame, r, place, target, row);
+        return {FFit.X + place.X, FFit.Y + place.Y, place.W, place.H};
+    }
+    // The same for every changed rectangle; written, when given, gets the target's rectangles.
+    void Copy(const uint16_t* frame, const std::vector<TRect>& changed, const TTarget& target,
               std::vector<uint32_t>& row, std::vector<TRect>* written) {
         if (written)
             written->clear();
-        target.OriginX = FFit.X;
-        target.OriginY = FFit.Y;
         for (const TRect& r : changed) {
-            const TRect place = Picture(r);
-            Draw(frame, r, place, target, row);
+            const TRect sent = CopyOne(frame, r, target, row);
             if (written)
-                written->push_back({FFit.X + place.X, FFit.Y + place.Y, place.W, place.H});
+                written->push_back(sent);
         }
     }
 
