@@ -1,6 +1,6 @@
 // The options dialog from the keyboard: Return is OK (or the focused button), Esc is Cancel,
 // Space presses the focused button, Tab walks from the top edit down to OK and Cancel and
-// Shift+Tab back.
+// Shift+Tab back, and a key that closed the dialog does nothing more while it is held.
 #include "OptionsFixture.h"
 
 #include <vector>
@@ -149,6 +149,35 @@ TEST_F(OptionsKeysTest, TheFocusedButtonShowsItsFocusMarkAndOnlyIt) {
     Tick();
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(SkyBluePixels(buttons[i]), plain[i]);
+}
+
+TEST_F(OptionsKeysTest, AKeyThatClosedTheDialogDoesNothingMoreWhileItIsHeld) {
+    Make();
+    ToReadyToServe();
+    // Space on the focused Cancel: held, it does not serve; pressed again, it does.
+    Open();
+    SendKey(VK::Tab, true);
+    ASSERT_EQ(Dialog().FocusedControl(), "CancelButton");
+    SendKey(VK::Space);
+    ASSERT_FALSE(Dialog().IsOpen());
+    SendKey(VK::Space, false, true);
+    SendKey(VK::Space, false, true);
+    EXPECT_FALSE(G().BallInPlay);
+    SendKeyUp(VK::Space);
+    SendKey(VK::Space);
+    EXPECT_TRUE(G().BallInPlay);
+
+    // Esc: held, it does not quit the game; other keys held act as ever.
+    Open();
+    SendKey(VK::Escape);
+    ASSERT_FALSE(Dialog().IsOpen());
+    SendKey(VK::Escape, false, true);
+    EXPECT_FALSE(App().Terminated());
+    SendKey(VK::F1, false, true);
+    EXPECT_TRUE(G().HelpShown);
+    // A new press quits, even when the release went unseen.
+    SendKey(VK::Escape);
+    EXPECT_TRUE(App().Terminated());
 }
 
 } // namespace
