@@ -38,17 +38,31 @@ void TApplication::Dispatch(const TEvent& event) {
     case TEvent::FocusLost:
         SetActive(false);
         break;
+    case TEvent::KeyUp:
+        FModalKeys.erase(event.Key);
+        break;
     default:
         break;
     }
     if (FModal) {
+        if (event.Kind == TEvent::KeyDown)
+            FModalKeys.insert(event.Key);
         Guard([&] { FModal->HandleEvent(event); });
         if (!ModalBlocking && FModal->ModalResult != 0)
             EndModal();
         return;
     }
-    if (event.Kind == TEvent::KeyDown && OnKeyDown)
+    if (event.Kind == TEvent::KeyDown && OnKeyDown && KeyReachesMainWindow(event))
         Guard([&] { OnKeyDown(event.Key, event.Shift); });
+}
+
+bool TApplication::KeyReachesMainWindow(const TEvent& event) {
+    // Esc held a moment too long after it closed the dialog must not quit the game.
+    if (event.Repeat && FModalKeys.count(event.Key))
+        return false;
+    // A fresh press is the main window's, even if the release was never seen.
+    FModalKeys.erase(event.Key);
+    return true;
 }
 
 bool TApplication::Idle() {

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <set>
 #include <string>
 
 // A window shown modally over the game: it takes the events while it is open.
@@ -78,6 +79,11 @@ private:
     bool FActive = true;
     bool FTerminated = false;
     TModalWindow* FModal = nullptr;
+    // Keys that went down while a modal window had the events and are still held: they belong
+    // to that window, so their repeats never reach the main window after it closes.
+    std::set<int> FModalKeys;
+    // False for the repeat of a key that a modal window took.
+    bool KeyReachesMainWindow(const TEvent& event);
 };
 
 // The one application object.

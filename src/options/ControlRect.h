@@ -8,4 +8,6 @@ struct TControlRect {
     int W = 0;
     int H = 0;
     bool Contains(int x, int y) const { return x >= X && y >= Y && x < X + W && y < Y + H; }
+    // The rectangle shrunk by d pixels on every side.
+    constexpr TControlRect Inset(int d) const { return {X + d, Y + d, W - 2 * d, H - 2 * d}; }
 };

@@ -74,7 +74,8 @@ public:
     static constexpr TControlRect OKButton{112, 184, 97, 18};
     static constexpr TControlRect CancelButton{208, 184, 89, 18};
 
-    // The control holding the keyboard focus, by name ("NameEdit" ... "NameButton").
+    // The control holding the keyboard focus, by name: an edit's, "NameButton", "OKButton" or
+    // "CancelButton".
     std::string FocusedControl() const;
 
 private:
@@ -109,10 +110,17 @@ private:
         PartDown = 20,
         PartUp = 30,
     };
-    // NameEdit, EndLevel, StartLevel, GameSpeed, FastSpeed, SlowSpeed, then NameButton.
-    static constexpr int TabCount = 7;
-    static constexpr int NameButtonTab = 6;
+    // The tab order: the edits from the top down (as in Edits()), the ">>" button beside the
+    // last one, then OK and Cancel.
+    static constexpr std::array<int, 9> TabStops{PartEdit,       PartEdit + 1, PartEdit + 2,
+                                                 PartEdit + 3,   PartEdit + 4, PartEdit + 5,
+                                                 PartNameButton, PartOK,       PartCancel};
+    // The edit at a place in the tab order; null for a button.
     TEdit* TabOrder(int index);
+    // The place of a part in the tab order.
+    static int TabIndexOf(int part);
+    // The button holding the focus (PartNameButton, PartOK, PartCancel), or PartNone.
+    int FocusedButton() const;
     TEdit* EditByName(const std::string& name);
     const TEdit* EditByName(const std::string& name) const;
     TUpDown* SpinnerOf(const TEdit* edit);
@@ -128,7 +136,7 @@ private:
     bool MouseDown(int x, int y, bool shift);
     bool MouseMove(int x, int y);
     bool MouseUp(int x, int y);
-    bool KeyDown(int key, bool shift);
+    bool KeyDown(int key, bool shift, bool repeat);
     bool TextInput(const std::string& text);
     int PartAt(int x, int y);
     void ClickPart(int part);

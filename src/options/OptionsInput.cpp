@@ -1,31 +1,37 @@
 // The options dialog's events: the mouse on its edits, spinners and buttons, the keys of text
-// editing and of the tab order, and typed text.
+// editing, of the tab order and of the buttons, and typed text.
 #include "options/Options.h"
 
 #include "game/Game.h"
 
 TEdit* TControlForm::TabOrder(int index) {
-    switch (index) {
-    case 0:
-        return &NameEdit;
-    case 1:
-        return &EndLevel;
-    case 2:
-        return &StartLevel;
-    case 3:
-        return &GameSpeed;
-    case 4:
-        return &FastSpeed;
-    case 5:
-        return &SlowSpeed;
-    default:
-        return nullptr; // the name button
-    }
+    const int part = TabStops[size_t(index)];
+    return part >= PartEdit && part < PartEdit + 6 ? Edits()[size_t(part - PartEdit)] : nullptr;
+}
+
+int TControlForm::TabIndexOf(int part) {
+    for (size_t i = 0; i < TabStops.size(); ++i)
+        if (TabStops[i] == part)
+            return int(i);
+    return 0;
+}
+
+int TControlForm::FocusedButton() const {
+    const int part = TabStops[size_t(FFocus)];
+    return part == PartNameButton || part == PartOK || part == PartCancel ? part : PartNone;
 }
 
 std::string TControlForm::FocusedControl() const {
-    TEdit* edit = const_cast<TControlForm*>(this)->TabOrder(FFocus);
-    return edit ? edit->Name : std::string("NameButton");
+    switch (FocusedButton()) {
+    case PartNameButton:
+        return "NameButton";
+    case PartOK:
+        return "OKButton";
+    case PartCancel:
+        return "CancelButton";
+    default:
+        return const_cast<TControlForm*>(this)->TabOrder(FFocus)->Name;
+    }
 }
 
 void TControlForm::SetFocus(int index, bool selectAll) {
@@ -59,7 +65,7 @@ void TControlForm::HandleEvent(const TEvent& event) {
             changed = MouseUp(event.X - Left, event.Y - Top);
         break;
     case TEvent::KeyDown:
-        changed = KeyDown(event.Key, event.Shift);
+        changed = KeyDown(event.Key, event.Shift, event.Repeat);
         break;
     case TEvent::TextInput:
         changed = TextInput(event.Text);
@@ -109,9 +115,7 @@ bool TControlForm::MouseDown(int x, int y, bool shift) {
     if (part >= PartEdit && part < PartEdit + 6) {
         // A click focuses the edit and puts the caret under the pointer; dragging selects.
         TEdit* edit = Edits()[size_t(part - PartEdit)];
-        for (int i = 0; i < TabCount; ++i)
-            if (TabOrder(i) == edit)
-                SetFocus(i, false);
+        SetFocus(TabIndexOf(part), false);
         edit->MoveTo(edit->OffsetAt(x - edit->Bounds.X), shift);
         FDragEdit = edit;
     } else if (part >= PartDown && part < PartDown + 5) {
@@ -119,7 +123,7 @@ bool TControlForm::MouseDown(int x, int y, bool shift) {
     } else if (part >= PartUp && part < PartUp + 5) {
         Spin(*Spinners()[size_t(part - PartUp)], true);
     } else if (part == PartNameButton) {
-        SetFocus(NameButtonTab, false);
+        SetFocus(TabIndexOf(PartNameButton), false);
     }
     return true;
 }
@@ -178,17 +182,23 @@ void TControlForm::ClickPart(int part) {
     }
 }
 
-bool TControlForm::KeyDown(int key, bool shift) {
+bool TControlForm::KeyDown(int key, bool shift, bool repeat) {
+    const int stops = int(TabStops.size());
     if (key == VK::Tab) {
-        SetFocus((FFocus + (shift ? TabCount - 1 : 1)) % TabCount, true);
+        SetFocus((FFocus + (shift ? stops - 1 : 1)) % stops, true);
+        return true;
+    }
+    // The keys that press a button do what a click on it does, once for each press: Esc is
+    // Cancel, Return the focused button or else OK (the default), Space the focused button.
+    const int button = FocusedButton();
+    if (key == VK::Escape || key == VK::Return || (key == VK::Space && button != PartNone)) {
+        if (!repeat)
+            ClickPart(key == VK::Escape ? PartCancel : button != PartNone ? button : PartOK);
         return true;
     }
     TEdit* edit = TabOrder(FFocus);
-    if (!edit) {
-        if (key == VK::Space)
-            NameButtonClick();
+    if (!edit)
         return false;
-    }
     switch (key) {
     case VK::Back:
         edit->Backspace();
@@ -217,7 +227,6 @@ bool TControlForm::KeyDown(int key, bool shift) {
         }
         return false;
     default:
-        // Return and Esc have no meaning here: the dialog has no default or cancel button.
         return false;
     }
 }

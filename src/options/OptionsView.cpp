@@ -134,11 +134,11 @@ void TControlForm::BuildView() {
     const bool namePressed = FPressed == PartNameButton;
     Plate(p, NameButton, namePressed);
     Caption(p, NameButton, ">>", ButtonText, namePressed);
-    if (FFocus == NameButtonTab)
-        FocusMark(p, {NameButton.X + 3, NameButton.Y + 3, NameButton.W - 6, NameButton.H - 6});
+    if (FocusedButton() == PartNameButton)
+        FocusMark(p, NameButton.Inset(3));
 
     // The flat buttons are only their captions on the face, framed while the pointer is over
-    // them and sunken while pressed there.
+    // them and sunken while pressed there; the focus mark shows inside the frame.
     for (const auto& [part, rect, caption] :
          {std::tuple{int(PartOK), OKButton, "OK"},
           std::tuple{int(PartCancel), CancelButton, "Cancel"}}) {
@@ -146,6 +146,8 @@ void TControlForm::BuildView() {
         if (pressed || FHover == part)
             Bevel(p, rect, !pressed);
         Caption(p, rect, caption, ButtonText, pressed);
+        if (FocusedButton() == part)
+            FocusMark(p, rect.Inset(2));
     }
 
     FView.Assign(p, false, 0);

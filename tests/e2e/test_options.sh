@@ -1,6 +1,7 @@
 # The options dialog in the real program: F2 opens it at 122, 195 over the running game; new
 # values typed and a click on OK rewrite the level-range and speed files, the layout goes and
 # the game-over panel comes down; Space then starts the next game at the new start level.
+# From the keyboard, Return and keypad Enter close it as OK, and Esc as Cancel.
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 
@@ -118,8 +119,9 @@ moved=$(compare -metric AE "$E2E_TMP/open-masked.png" "$E2E_TMP/open2-masked.png
 [ "${moved%% *}" != 0 ] || fail "nothing moves behind the dialog"
 e2e_log "the game moves behind the dialog ($moved pixels changed)"
 
-# New values: Tab from the name edit reaches the end level first, with its text selected.
-key Tab 3 Tab 2 Tab Tab 6 Tab 4
+# New values: the focus starts in the slow-speed edit with its text selected, and Tab goes down
+# the edits, each reached with its text selected.
+key 9 Tab 6 Tab Tab 2 Tab 3
 # The start level goes up by one on its spinner's right arrow and down by one on its left.
 click $((265 + 25)) $((112 + 8))
 click $((265 + 25)) $((112 + 8))
@@ -172,6 +174,58 @@ wait_until 10 "dialog gone after Cancel while paused" dialog_gone "$SHOT"
 key alt
 file_is "$GAME/System/Levels/Levels.txt" '3\r\n3\r\n' || fail "Cancel changed Levels.txt"
 e2e_log "the dialog works over the paused game"
+
+# From the keyboard: Return is OK, keypad Enter too, Esc is Cancel and does not quit the game.
+key F2
+wait_until 10 "options dialog for Return" dialog_shown "$SHOT"
+key 8
+key Return
+wait_until 10 "dialog gone after Return" dialog_gone "$SHOT"
+file_is "$GAME/System/BallSpeed/Speed.txt" '8\r\n6\r\n' ||
+    fail "Return did not save the speed: $(od -c "$GAME/System/BallSpeed/Speed.txt" | head -n 2)"
+[ -z "$(error_box)" ] || fail "an error box came up after Return"
+e2e_log "Return closed the dialog as OK"
+
+key F2
+wait_until 10 "options dialog for keypad Enter" dialog_shown "$SHOT"
+key Tab 4 KP_Enter
+wait_until 10 "dialog gone after keypad Enter" dialog_gone "$SHOT"
+file_is "$GAME/System/BallSpeed/Speed.txt" '8\r\n4\r\n' ||
+    fail "keypad Enter did not save the speed: $(od -c "$GAME/System/BallSpeed/Speed.txt" | head -n 2)"
+e2e_log "keypad Enter closed the dialog as OK"
+
+key F2
+wait_until 10 "options dialog for Esc" dialog_shown "$SHOT"
+key 5 Tab 5
+# Tab on to OK: its focus mark, a dotted frame in the captions' sky blue, shows.
+key Tab Tab Tab Tab Tab Tab
+sleep 0.3
+shot "$E2E_TMP/ok-focused.png"
+keep_shot "$E2E_TMP/ok-focused.png" options-ok-focused.png
+# shellcheck disable=SC2046
+{
+    is_near "$E2E_TMP/ok-focused.png" $(at 116 186) 135 206 235 24 &&
+        ! is_near "$E2E_TMP/open.png" $(at 116 186) 135 206 235 24
+} || fail "no focus mark on OK"
+key Escape
+wait_until 10 "dialog gone after Esc" dialog_gone "$SHOT"
+file_is "$GAME/System/BallSpeed/Speed.txt" '8\r\n4\r\n' || fail "Esc changed Speed.txt"
+file_is "$GAME/System/Levels/Levels.txt" '3\r\n3\r\n' || fail "Esc changed Levels.txt"
+sleep 0.5
+game_running || fail "Esc in the dialog quit the game"
+e2e_log "Esc closed the dialog as Cancel and the game goes on"
+
+# Esc held past the keyboard's repeat delay (a real key press, which the X server repeats): the
+# repeats after Cancel do not quit the game either.
+key F2
+wait_until 10 "options dialog for a held Esc" dialog_shown "$SHOT"
+xdotool keydown Escape
+sleep 1.5
+xdotool keyup Escape
+wait_until 10 "dialog gone after a held Esc" dialog_gone "$SHOT"
+sleep 0.3
+game_running || fail "Esc held in the dialog quit the game"
+e2e_log "a held Esc closed the dialog and the game goes on"
 
 key Escape
 wait_exit 5 || fail "still running ${GAME_EXIT_MS} ms after Esc"

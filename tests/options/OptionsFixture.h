@@ -8,7 +8,9 @@
 #include "options/Options.h"
 #include "sprites/GameOver.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 class OptionsFixture : public GameFixture {
 protected:
@@ -21,11 +23,19 @@ protected:
         ASSERT_TRUE(Dialog().IsOpen());
     }
     void Send(const TEvent& event) { App().Dispatch(event); }
-    void SendKey(int vk, bool shift = false) {
+    // A key going down (repeat: the key's auto-repeat while it is held) and coming up.
+    void SendKey(int vk, bool shift = false, bool repeat = false) {
         TEvent e;
         e.Kind = TEvent::KeyDown;
         e.Key = vk;
         e.Shift = shift;
+        e.Repeat = repeat;
+        Send(e);
+    }
+    void SendKeyUp(int vk) {
+        TEvent e;
+        e.Kind = TEvent::KeyUp;
+        e.Key = vk;
         Send(e);
     }
     void Type(const std::string& text) {
@@ -47,6 +57,27 @@ protected:
         Mouse(TEvent::MouseMove, x, y);
         Mouse(TEvent::MouseDown, x, y);
         Mouse(TEvent::MouseUp, x, y);
+    }
+    // A pixel of the presented frame at a place of the dialog's client area.
+    TRGB DialogPixel(int x, int y) { return Pixel(Dialog().Left + x, Dialog().Top + y); }
+    static bool Near(TRGB a, TRGB b, int tolerance = 8) {
+        return std::abs(RedOf(a) - RedOf(b)) <= tolerance &&
+               std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
+               std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
+    }
+    // The pixels of a control's rectangle in the presented frame.
+    std::vector<TRGB> Area(const TControlRect& r) {
+        std::vector<TRGB> pixels;
+        for (int y = r.Y; y < r.Y + r.H; ++y)
+            for (int x = r.X; x < r.X + r.W; ++x)
+                pixels.push_back(DialogPixel(x, y));
+        return pixels;
+    }
+    bool AreaHas(const TControlRect& r, TRGB colour, int tolerance) {
+        for (TRGB p : Area(r))
+            if (Near(p, colour, tolerance))
+                return true;
+        return false;
     }
     // The middle of a control.
     static int MidX(const TControlRect& r) { return r.X + r.W / 2; }

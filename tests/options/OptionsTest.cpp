@@ -103,7 +103,7 @@ TEST_F(OptionsTest, BadTextIsReportedForTheFirstBadEditInConversionOrderAndChang
         {{{"StartLevel", "3 "}}, "'3 ' is not a valid integer value."},
         {{{"EndLevel", "1e3"}}, "'1e3' is not a valid integer value."},
         {{{"FastSpeed", "99999999999"}}, "'99999999999' is not a valid integer value."},
-        // The conversion order decides, not the tab order (EndLevel comes first there).
+        // The conversion order decides, not the order the texts were set in (EndLevel first).
         {{{"EndLevel", "x"}, {"SlowSpeed", "y"}}, "'y' is not a valid integer value."},
         {{{"StartLevel", "?"}, {"GameSpeed", "-"}}, "'-' is not a valid integer value."},
         // A bad speed is found even when the level texts before it in the file are fine.

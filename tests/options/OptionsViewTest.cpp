@@ -5,33 +5,10 @@
 #include "art/Art.h"
 #include "engine/Input.h"
 
-#include <cstdlib>
-
 namespace {
 
 class OptionsViewTest : public OptionsFixture {
 protected:
-    // A pixel of the presented frame at a place of the dialog's client area.
-    TRGB DialogPixel(int x, int y) { return Pixel(Dialog().Left + x, Dialog().Top + y); }
-    static bool Near(TRGB a, TRGB b, int tolerance = 8) {
-        return std::abs(RedOf(a) - RedOf(b)) <= tolerance &&
-               std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
-               std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
-    }
-    // The pixels of a control's rectangle in the presented frame.
-    std::vector<TRGB> Area(const TControlRect& r) {
-        std::vector<TRGB> pixels;
-        for (int y = r.Y; y < r.Y + r.H; ++y)
-            for (int x = r.X; x < r.X + r.W; ++x)
-                pixels.push_back(DialogPixel(x, y));
-        return pixels;
-    }
-    bool AreaHas(const TControlRect& r, TRGB colour, int tolerance) {
-        for (TRGB p : Area(r))
-            if (Near(p, colour, tolerance))
-                return true;
-        return false;
-    }
     const TRGB EditBack = RGB(255, 255, 225);
     const TRGB Teal = RGB(0, 128, 128);
 };
@@ -47,7 +24,7 @@ TEST_F(OptionsViewTest, F2OpensTheDialogAtItsPlaceWithAFreePointerOverTheRunning
     EXPECT_TRUE(Run->Platform.CursorVisible);
     EXPECT_FALSE(Run->Platform.MouseCaptured);
     EXPECT_EQ(App().Modal(), &Dialog());
-    EXPECT_EQ(Dialog().FocusedControl(), "NameEdit");
+    EXPECT_EQ(Dialog().FocusedControl(), "SlowSpeed");
     EXPECT_EQ(Dialog().EditText("SlowSpeed"), "3");
     EXPECT_EQ(Dialog().EditText("FastSpeed"), "5");
     EXPECT_EQ(Dialog().EditText("GameSpeed"), "15");
@@ -63,26 +40,29 @@ TEST_F(OptionsViewTest, F2OpensTheDialogAtItsPlaceWithAFreePointerOverTheRunning
     EXPECT_TRUE(Run->Tick());
     Tick(4);
     EXPECT_EQ(paddle->X, x);
-    // The game window gets no keys: F1, Space, Esc and Return change nothing.
-    for (int key : {VK::F1, VK::Space, VK::Escape, VK::Return})
+    // The game window gets no keys: F1, Space and F3 change nothing; Esc is the dialog's
+    // Cancel and does not quit the game.
+    const bool sound = G().SoundOn;
+    for (int key : {VK::F1, VK::Space, VK::F3})
         SendKey(key);
     EXPECT_FALSE(G().HelpShown);
-    EXPECT_FALSE(App().Terminated());
+    EXPECT_EQ(G().SoundOn, sound);
     EXPECT_TRUE(Dialog().IsOpen());
-
-    Dialog().CancelButtonClick();
+    SendKey(VK::Escape);
+    EXPECT_FALSE(App().Terminated());
+    EXPECT_FALSE(Dialog().IsOpen());
     EXPECT_FALSE(Run->Platform.CursorVisible);
     EXPECT_TRUE(Run->Platform.MouseCaptured);
     Tick(4);
     EXPECT_LT(paddle->X, x);
     Run->Release(isLeft);
 
-    // Every opening puts the dialog at the same place, focus in the name edit.
+    // Every opening puts the dialog at the same place, focus in the top edit.
     Dialog().Left = Dialog().Top = 0;
     Open();
     EXPECT_EQ(Dialog().Left, 122);
     EXPECT_EQ(Dialog().Top, 195);
-    EXPECT_EQ(Dialog().FocusedControl(), "NameEdit");
+    EXPECT_EQ(Dialog().FocusedControl(), "SlowSpeed");
 }
 
 TEST_F(OptionsViewTest, TheDialogIsDrawnOverTheFrameAndRepaintedWhilePaused) {
@@ -107,12 +87,12 @@ TEST_F(OptionsViewTest, TheDialogIsDrawnOverTheFrameAndRepaintedWhilePaused) {
     EXPECT_TRUE(AreaHas(slow, Teal, 24));
 
     // Typing shows at once, without a tick.
-    const std::vector<TRGB> before = Area(Dialog().NameEdit.Bounds);
+    const std::vector<TRGB> before = Area(slow);
     presented = Run->Platform.Presented;
     Type("Ace");
     EXPECT_GT(Run->Platform.Presented, presented);
-    EXPECT_NE(Area(Dialog().NameEdit.Bounds), before);
-    EXPECT_TRUE(AreaHas(Dialog().NameEdit.Bounds, Teal, 24));
+    EXPECT_NE(Area(slow), before);
+    EXPECT_TRUE(AreaHas(slow, Teal, 24));
 
     // Closed, the frame shows the game again, even while paused.
     presented = Run->Platform.Presented;
@@ -126,14 +106,15 @@ TEST_F(OptionsViewTest, WhileTheGameRunsTheNextTickShowsTheChange) {
     ToReadyToServe();
     Open();
     Tick();
-    const std::vector<TRGB> before = Area(Dialog().NameEdit.Bounds);
+    const TControlRect& slow = Dialog().SlowSpeed.Bounds;
+    const std::vector<TRGB> before = Area(slow);
     const int presented = Run->Platform.Presented;
     Type("Ace");
     // No frame of its own: the running game presents the next one anyway.
     EXPECT_EQ(Run->Platform.Presented, presented);
     Tick();
     EXPECT_EQ(Run->Platform.Presented, presented + 1);
-    EXPECT_NE(Area(Dialog().NameEdit.Bounds), before);
+    EXPECT_NE(Area(slow), before);
     // In the background no tick runs, so the dialog presents by itself.
     Run->SetActive(false);
     Type("!");
@@ -143,72 +124,57 @@ TEST_F(OptionsViewTest, WhileTheGameRunsTheNextTickShowsTheChange) {
 TEST_F(OptionsViewTest, TypingAndEditingKeysWorkInTheFocusedEdit) {
     Make();
     Open();
+    // The top edit has the focus with its text selected: typing replaces it.
     Type("Bob");
-    EXPECT_EQ(Dialog().EditText("NameEdit"), "Bob");
+    EXPECT_EQ(Dialog().EditText("SlowSpeed"), "Bob");
     SendKey(VK::Left);
     SendKey(VK::Back);
-    EXPECT_EQ(Dialog().EditText("NameEdit"), "Bb");
+    EXPECT_EQ(Dialog().EditText("SlowSpeed"), "Bb");
     SendKey(VK::Home);
     SendKey(VK::Delete);
-    EXPECT_EQ(Dialog().EditText("NameEdit"), "b");
+    EXPECT_EQ(Dialog().EditText("SlowSpeed"), "b");
     SendKey(VK::End);
     Type("!");
     SendKey(VK::Left, true); // Shift+Left selects the "!"
     Type("?");
-    EXPECT_EQ(Dialog().EditText("NameEdit"), "b?");
+    EXPECT_EQ(Dialog().EditText("SlowSpeed"), "b?");
     SendKey(VK::Home, true);
     SendKey(VK::Delete);
-    EXPECT_EQ(Dialog().EditText("NameEdit"), "");
+    EXPECT_EQ(Dialog().EditText("SlowSpeed"), "");
 
-    // Tab walks the tab order; an edit reached by Tab has all its text selected.
-    const char* order[] = {"EndLevel",  "StartLevel", "GameSpeed", "FastSpeed",
-                           "SlowSpeed", "NameButton", "NameEdit"};
-    for (const char* name : order) {
-        SendKey(VK::Tab);
-        EXPECT_EQ(Dialog().FocusedControl(), name);
+    // The buttons take no text and no editing keys, and ">>" does nothing on Space.
+    for (const auto& [tabs, button] :
+         {std::pair{6, "NameButton"}, std::pair{1, "OKButton"}, std::pair{1, "CancelButton"}}) {
+        for (int i = 0; i < tabs; ++i)
+            SendKey(VK::Tab);
+        ASSERT_EQ(Dialog().FocusedControl(), button);
+        std::vector<std::string> texts;
+        for (TEdit* edit : {&Dialog().SlowSpeed, &Dialog().FastSpeed, &Dialog().GameSpeed,
+                            &Dialog().StartLevel, &Dialog().EndLevel, &Dialog().NameEdit})
+            texts.push_back(edit->Text());
+        Type("x");
+        SendKey(VK::Back);
+        SendKey(VK::Delete);
+        SendKey(VK::Up);
+        if (std::string(button) == "NameButton")
+            SendKey(VK::Space);
+        std::vector<std::string> after;
+        for (TEdit* edit : {&Dialog().SlowSpeed, &Dialog().FastSpeed, &Dialog().GameSpeed,
+                            &Dialog().StartLevel, &Dialog().EndLevel, &Dialog().NameEdit})
+            after.push_back(edit->Text());
+        EXPECT_EQ(after, texts);
+        EXPECT_TRUE(Dialog().IsOpen());
     }
-    SendKey(VK::Tab, true);
-    EXPECT_EQ(Dialog().FocusedControl(), "NameButton");
-    SendKey(VK::Tab, true);
-    EXPECT_EQ(Dialog().FocusedControl(), "SlowSpeed");
-    Type("7");
-    EXPECT_EQ(Dialog().EditText("SlowSpeed"), "7");
-
-    // The name button takes no text and no editing keys.
-    SendKey(VK::Tab);
-    ASSERT_EQ(Dialog().FocusedControl(), "NameButton");
-    std::vector<std::string> texts;
-    for (TEdit* edit : {&Dialog().SlowSpeed, &Dialog().FastSpeed, &Dialog().GameSpeed,
-                        &Dialog().StartLevel, &Dialog().EndLevel, &Dialog().NameEdit})
-        texts.push_back(edit->Text());
-    Type("x");
-    SendKey(VK::Back);
-    SendKey(VK::Delete);
-    SendKey(VK::Space);
-    std::vector<std::string> after;
-    for (TEdit* edit : {&Dialog().SlowSpeed, &Dialog().FastSpeed, &Dialog().GameSpeed,
-                        &Dialog().StartLevel, &Dialog().EndLevel, &Dialog().NameEdit})
-        after.push_back(edit->Text());
-    EXPECT_EQ(after, texts);
-    EXPECT_TRUE(Dialog().IsOpen());
 
     // Up and Down step the spinner bound to the focused edit.
-    SendKey(VK::Tab, true);
-    SendKey(VK::Tab, true);
-    SendKey(VK::Tab, true);
+    for (int i = 0; i < 3; ++i)
+        SendKey(VK::Tab);
     ASSERT_EQ(Dialog().FocusedControl(), "GameSpeed");
     SendKey(VK::Up);
     EXPECT_EQ(Dialog().EditText("GameSpeed"), "16");
     SendKey(VK::Down);
     SendKey(VK::Down);
     EXPECT_EQ(Dialog().EditText("GameSpeed"), "14");
-
-    // No default and no cancel key.
-    SendKey(VK::Return);
-    SendKey(VK::Escape);
-    EXPECT_TRUE(Dialog().IsOpen());
-    EXPECT_EQ(Dialog().EditText("GameSpeed"), "14");
-    EXPECT_FALSE(G().GameOverShown);
 }
 
 TEST_F(OptionsViewTest, MouseFocusesAnEditPlacesTheCaretAndSelectsByDragging) {
@@ -260,7 +226,7 @@ TEST_F(OptionsViewTest, SpinnerArrowsAndButtonsActWhereTheyAreDrawn) {
     Click(MidX(down), MidY(down));
     EXPECT_EQ(Dialog().EditText("GameSpeed"), "14");
     // Spinners take no focus.
-    EXPECT_EQ(Dialog().FocusedControl(), "NameEdit");
+    EXPECT_EQ(Dialog().FocusedControl(), "SlowSpeed");
     // The ">>" button takes the focus and does nothing else.
     Click(MidX(TControlForm::NameButton), MidY(TControlForm::NameButton));
     EXPECT_EQ(Dialog().FocusedControl(), "NameButton");
@@ -316,14 +282,14 @@ TEST_F(OptionsViewTest, BlockingExecuteReturnsTrueOnlyForOk) {
     const TCase cases[] = {
         {{at(TEvent::MouseDown, ok), at(TEvent::MouseUp, ok)}, true, 0},
         {{at(TEvent::MouseDown, cancel), at(TEvent::MouseUp, cancel)}, false, 0},
-        {{key(VK::Escape), key(VK::Return), at(TEvent::MouseDown, ok), at(TEvent::MouseUp, ok)},
-         true,
-         0},
+        {{key(VK::Return)}, true, 0},
+        {{key(VK::Escape)}, false, 0},
         // A bad number keeps the dialog open until Cancel.
         {{at(TEvent::MouseDown, slow), at(TEvent::MouseUp, slow), typed, at(TEvent::MouseDown, ok),
           at(TEvent::MouseUp, ok), at(TEvent::MouseDown, cancel), at(TEvent::MouseUp, cancel)},
          false,
          1},
+        {{typed, key(VK::Return), key(VK::Escape)}, false, 1},
     };
     Make();
     App().ModalBlocking = true;

@@ -1,8 +1,10 @@
 // The recorder's platform keeps the sounds and error boxes only for a live dump, which takes
-// them line by line: a long game recorded without one must not pile them up.
+// them line by line: a long game recorded without one must not pile them up. The options
+// dialog closed from the keyboard is recorded as a click on its button is.
 #include "shell/Recorder.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "harness/HeadlessGame.h"
+#include "options/Options.h"
 #include "shell/Program.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,84 @@ TEST_P(RecordingPlatform, KeepsSoundsAndBoxesOnlyForALiveDump) {
     EXPECT_EQ(recorder.TakeBoxes(), dumping ? TTexts{"File not found"} : TTexts{});
     // Passed on to the real platform all the same.
     EXPECT_EQ(Inner.Boxes, TTexts{"File not found"});
+}
+
+// A game recorded while the dialog is opened with F2, a speed typed into it and a tick run,
+// then closed by the given events: the recording and the live dump.
+struct TRecorded {
+    std::string Script, Dump;
+};
+TRecorded RecordDialogClosedBy(const TTempDir& dir, const std::vector<TEvent>& closing) {
+    dir.WriteSettings("3\r\n5\r\n", "1\r\n1\r\n", "0\r\n");
+    THeadlessPlatform inner;
+    inner.ExePath = dir.Path() + "/bouncero";
+    inner.FileSystem.CurrentDirectory = BuiltGameDir();
+    {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> script(
+            std::fopen((dir.Path() + "/game.rec").c_str(), "w"), &std::fclose);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> dump(
+            std::fopen((dir.Path() + "/game.dump").c_str(), "w"), &std::fclose);
+        TRecordingPlatform platform(inner);
+        TProgram program(platform);
+        program.App.ModalBlocking = false;
+        TRecorder recorder(program, platform, script.get(), dump.get());
+        program.ShowMainWindow();
+        TEvent f2;
+        f2.Kind = TEvent::KeyDown;
+        f2.Key = VK::F2;
+        program.App.Dispatch(f2);
+        EXPECT_TRUE(program.Control->IsOpen());
+        TEvent typed;
+        typed.Kind = TEvent::TextInput;
+        typed.Text = "7";
+        program.App.Dispatch(typed);
+        inner.Advance(16);
+        program.Game->FrameTick(16, true);
+        for (const TEvent& event : closing)
+            program.App.Dispatch(event);
+        EXPECT_FALSE(program.Control->IsOpen());
+        inner.Advance(16);
+        program.Game->FrameTick(16, true);
+    }
+    return {dir.Read("game.rec"), dir.Read("game.dump")};
+}
+
+TEST(RecordedDialog, ClosedByReturnOrEscItIsRecordedAsByAClick) {
+    TTempDir dir;
+    dir.WriteMap(1, "1\r\n1111111111\r\n");
+    auto key = [](int vk) {
+        TEvent e;
+        e.Kind = TEvent::KeyDown;
+        e.Key = vk;
+        return e;
+    };
+    // A click in the middle of a button of the dialog, which stands at 122, 195.
+    auto click = [](const TControlRect& r) {
+        std::vector<TEvent> events(3);
+        const TEvent::TKind kinds[] = {TEvent::MouseMove, TEvent::MouseDown, TEvent::MouseUp};
+        for (size_t i = 0; i < events.size(); ++i) {
+            events[i].Kind = kinds[i];
+            events[i].X = 122 + r.X + r.W / 2;
+            events[i].Y = 195 + r.Y + r.H / 2;
+            events[i].Button = kinds[i] == TEvent::MouseMove ? 0 : 1;
+        }
+        return events;
+    };
+    const TRecorded okClicked = RecordDialogClosedBy(dir, click(TControlForm::OKButton));
+    EXPECT_NE(okClicked.Script.find("\ndialog set SlowSpeed 7\ntick 16\ndialog ok\n"),
+              std::string::npos)
+        << okClicked.Script;
+    const TRecorded cancelClicked = RecordDialogClosedBy(dir, click(TControlForm::CancelButton));
+    EXPECT_NE(cancelClicked.Script.find("\ndialog set SlowSpeed 7\ntick 16\ndialog cancel\n"),
+              std::string::npos)
+        << cancelClicked.Script;
+
+    const TRecorded byReturn = RecordDialogClosedBy(dir, {key(VK::Return)});
+    EXPECT_EQ(byReturn.Script, okClicked.Script);
+    EXPECT_EQ(byReturn.Dump, okClicked.Dump);
+    const TRecorded byEsc = RecordDialogClosedBy(dir, {key(VK::Escape)});
+    EXPECT_EQ(byEsc.Script, cancelClicked.Script);
+    EXPECT_EQ(byEsc.Dump, cancelClicked.Dump);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutDump, RecordingPlatform, ::testing::Bool());
