@@ -2,6 +2,7 @@
 #include "engine/Application.h"
 
 #include "engine/Errors.h"
+#include "engine/StopSignals.h"
 
 TApplication* Application = nullptr;
 
@@ -23,7 +24,14 @@ void TApplication::SetActive(bool active) {
         OnActiveChanged(active);
 }
 
+bool TApplication::Terminated() const {
+    return FTerminated || StopSignal() != 0;
+}
+
 void TApplication::ShowException(const std::string& message) {
+    if (StopSignal() != 0)
+        return;
+    TBoxProcessGuard box;
     Platform.ShowMessageBox(Title, WithFullStop(message));
 }
 
@@ -37,6 +45,12 @@ void TApplication::Dispatch(const TEvent& event) {
         break;
     case TEvent::FocusLost:
         SetActive(false);
+        break;
+    case TEvent::KeyDown:
+        // A key that reaches the window has the keyboard's focus with it, whether or not the
+        // window was told (without a window manager, the focus falls back to the root window
+        // when another window closes, and the keys go to the window under the pointer).
+        SetActive(true);
         break;
     case TEvent::KeyUp:
         FModalKeys.erase(event.Key);
@@ -74,13 +88,13 @@ bool TApplication::Idle() {
 }
 
 void TApplication::Run() {
-    if (OnShowMainWindow)
+    if (OnShowMainWindow && !Terminated())
         Guard([&] { OnShowMainWindow(); });
     TEvent event;
-    while (!FTerminated) {
-        while (!FTerminated && Platform.PollEvent(event))
+    while (!Terminated()) {
+        while (!Terminated() && Platform.PollEvent(event))
             Dispatch(event);
-        if (FTerminated)
+        if (Terminated())
             break;
         if (!Idle()) {
             Refresh();
@@ -103,10 +117,10 @@ int TApplication::ShowModal(TModalWindow& window) {
     if (!ModalBlocking)
         return 0;
     TEvent event;
-    while (!FTerminated && window.ModalResult == 0) {
-        while (!FTerminated && window.ModalResult == 0 && Platform.PollEvent(event))
+    while (!Terminated() && window.ModalResult == 0) {
+        while (!Terminated() && window.ModalResult == 0 && Platform.PollEvent(event))
             Dispatch(event);
-        if (FTerminated || window.ModalResult != 0)
+        if (Terminated() || window.ModalResult != 0)
             break;
         if (Idle())
             continue;

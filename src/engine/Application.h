@@ -42,7 +42,8 @@ public:
 
     bool Active() const { return FActive; }
     void SetActive(bool active);
-    bool Terminated() const { return FTerminated; }
+    // Also once a stop signal has come: the loops end and the program shuts down.
+    bool Terminated() const;
     void Terminate() { FTerminated = true; }
 
     // The message loop: until Terminate.
@@ -71,7 +72,8 @@ public:
             ShowException("Unknown error");
         }
     }
-    // The error box: the text with the full-stop rule, captioned with the title.
+    // The error box: the text with the full-stop rule, captioned with the title. None is shown
+    // once a stop signal has come: the program is ending.
     void ShowException(const std::string& message);
 
 private:
