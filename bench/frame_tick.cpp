@@ -627,14 +627,13 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool reco
         if (!overlays)
             kept.swap(game.DXDraw.Overlays);
         TTempDir folder;
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
+        std::unique_ptr<TRecordFile> file;
         std::unique_ptr<TRecordingPlatform> platform;
         std::unique_ptr<TRecorder> recorder;
         if (recording) {
-            file.reset(std::fopen((folder.Path() + "/bench.rec").c_str(), "w"));
+            file = TRecordFile::Open(folder.Path() + "/bench.rec");
             platform = std::make_unique<TRecordingPlatform>(scene.Run->Platform);
-            recorder =
-                std::make_unique<TRecorder>(*scene.Run->Program, *platform, file.get(), nullptr);
+            recorder = std::make_unique<TRecorder>(*scene.Run->Program, *platform, *file, nullptr);
         }
         long allocations = 0;
         int64_t redrawn = 0;

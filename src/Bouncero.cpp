@@ -1,11 +1,13 @@
 // The program's entry: read the command line, find the game's folders, start the game on the
 // real platform and run it until Esc.
 #include "art/Art.h"
+#include "engine/StopSignals.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFolders.h"
 #include "shell/Playback.h"
 #include "shell/Program.h"
+#include "shell/RecordFile.h"
 #include "shell/Recorder.h"
 
 #include <cerrno>
@@ -15,6 +17,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 #ifndef BOUNCERO_DATA_FROM_PROGRAM
@@ -23,34 +27,55 @@
 
 namespace {
 
-// Plays while writing the recording (and the live dump, when asked) as it goes.
-int Record(TPlatform& platform, const TGameFolders& folders, const std::string& path,
-           const std::string& dumpPath) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> script(std::fopen(path.c_str(), "w"),
-                                                           &std::fclose);
-    if (!script) {
-        std::fprintf(stderr, "bouncero: cannot write the recording %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> dump(nullptr, &std::fclose);
-    if (!dumpPath.empty()) {
-        dump.reset(std::fopen(dumpPath.c_str(), "w"));
-        if (!dump) {
-            std::fprintf(stderr, "bouncero: cannot write the dump %s: %s\n", dumpPath.c_str(),
-                         std::strerror(errno));
-            return 1;
+// The files --record and --dump write, opened before anything else runs.
+struct TRecordFiles {
+    std::unique_ptr<TRecordFile> Script, Dump;
+};
+
+// Opens what the command line names; false, with the reason on standard error, when a file
+// cannot be opened at once or the recording's first lines cannot be written.
+bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
+    const struct {
+        const std::string& Path;
+        std::unique_ptr<TRecordFile>& File;
+        const char* What;
+    } wanted[] = {{line.Record, files.Script, "recording"}, {line.Dump, files.Dump, "dump"}};
+    for (const auto& w : wanted) {
+        if (w.Path.empty())
+            continue;
+        try {
+            w.File = TRecordFile::Open(w.Path);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bouncero: cannot write the %s %s: %s\n", w.What, w.Path.c_str(),
+                         e.what());
+            return false;
         }
     }
+    if (files.Script && !WriteRecordingHeader(*files.Script)) {
+        std::fprintf(stderr, "bouncero: cannot write the recording %s: %s\n", line.Record.c_str(),
+                     files.Script->Error().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Plays while writing the recording (and the live dump, when asked) as it goes. A file that
+// stopped being writable is reported again at the end, and the status is then 1.
+int Record(TPlatform& platform, const TGameFolders& folders, TRecordFiles& files) {
     TRecordingPlatform recording(platform);
     UseGameFolders(recording.Files(), folders);
     TProgram program(recording);
-    TRecorder recorder(program, recording, script.get(), dump.get());
+    TRecorder recorder(program, recording, *files.Script, files.Dump.get());
     program.Run();
-    return 0;
+    const std::string failure = recorder.Failure();
+    if (failure.empty())
+        return 0;
+    std::fprintf(stderr, "bouncero: %s\n", failure.c_str());
+    return 1;
 }
 
-// Reads a recording to show; false, with the reason on standard error, when it is none.
+// Reads a recording to show; false, with the reason on standard error, when it is none or
+// shows nothing.
 bool ReadRecording(const std::string& path, TReplayScript& script) {
     try {
         script = LoadReplayScript(path);
@@ -63,46 +88,54 @@ bool ReadRecording(const std::string& path, TReplayScript& script) {
                      path.c_str());
         return false;
     }
+    if (!script.Starts()) {
+        std::fprintf(stderr, "bouncero: %s: the recording never starts the game (no 'start')\n",
+                     path.c_str());
+        return false;
+    }
     return true;
 }
 
-// Shows a recording in a scratch folder of its own, removed afterwards.
-int Play(TPlatform& platform, const TGameFolders& folders, const TReplayScript& script) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/bouncero-play.XXXXXX";
-    if (!::mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "bouncero: cannot make a scratch folder: %s\n", std::strerror(errno));
-        return 1;
+// A scratch folder of the playback's own, removed with everything in it on every way out.
+class TScratchFolder {
+public:
+    TScratchFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        FPath = std::string(tmp && *tmp ? tmp : "/tmp") + "/bouncero-play.XXXXXX";
+        if (!::mkdtemp(FPath.data()))
+            throw std::runtime_error(std::string("cannot make a scratch folder: ") +
+                                     std::strerror(errno));
     }
+    ~TScratchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(FPath, error);
+    }
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+// Shows a recording in a scratch folder of its own.
+int Play(TPlatform& platform, const TGameFolders& folders, const TReplayScript& script) {
+    TScratchFolder scratch;
     TPlaybackPlatform playback(platform);
     playback.FFiles.CurrentDirectory = folders.DataDir;
-    const int status = PlayRecording(playback, script, scratch + "/");
-    std::error_code error;
-    std::filesystem::remove_all(scratch, error);
-    return status;
+    return PlayRecording(playback, script, scratch.Path() + "/");
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    switch (line.Action) {
-    case TCommandLine::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    case TCommandLine::Version:
-        std::fputs(VersionText().c_str(), stdout);
-        return 0;
-    case TCommandLine::Error:
-        std::fputs(CommandLineErrorText(line).c_str(), stderr);
-        return 2;
-    case TCommandLine::Play:
-        break;
-    }
-    // A recording to show is read first: a bad one is refused before any window opens.
+// Everything after the command line: the files it names, the platform, the game.
+int Run(const TCommandLine& line) {
+    // A recording to show is read first, and the files to record to are opened: anything
+    // wrong with them is refused before any window opens.
     TReplayScript recording;
     if (!line.PlayBack.empty() && !ReadRecording(line.PlayBack, recording))
         return 1;
+    TRecordFiles files;
+    if (!OpenRecordFiles(line, files))
+        return 2;
     try {
         // The window manager scales the icon for title bars and task switchers.
         TArtIcon icon = Art::AppIcon(64);
@@ -123,14 +156,48 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bouncero: %s\n", problem.c_str());
         if (!line.PlayBack.empty())
             return Play(*platform, folders, recording);
-        if (!line.Record.empty())
-            return Record(*platform, folders, line.Record, line.Dump);
+        if (files.Script)
+            return Record(*platform, folders, files);
         UseGameFolders(platform->Files(), folders);
         TProgram program(*platform);
         program.Run();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bouncero: %s\n", e.what());
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // First: SDL then leaves these signals to the game.
+    InstallStopSignals();
+    const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.Action) {
+    case TCommandLine::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case TCommandLine::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case TCommandLine::Error:
+        std::fputs(CommandLineErrorText(line).c_str(), stderr);
+        return 2;
+    case TCommandLine::Play:
+        break;
+    }
+    int status = 1;
+    try {
+        status = Run(line);
+    } catch (const std::bad_alloc&) {
+        std::fputs("bouncero: out of memory\n", stderr);
+        status = 1;
+    }
+    // Ended by a signal: the game has shut down as after Esc, and says how it ended.
+    if (const int signal = StopSignal())
+        return 128 + signal;
+    return status;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -155,6 +156,10 @@ int main(int argc, char** argv) {
             return Compare(argv[2], argv[3]);
         if (argc == 2 && !mode.empty() && mode[0] != '-')
             return Dump(mode);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::cerr << "bouncero-replay: out of memory\n";
+        return 1;
     } catch (const EReplayError& e) {
         std::fflush(stdout);
         std::cerr << "bouncero-replay: " << (e.Line > 0 ? script + ": " : "") << e.what() << "\n";

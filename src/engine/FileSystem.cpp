@@ -83,6 +83,8 @@ int RegularFileCode(const struct stat& st) {
 } // namespace
 
 std::vector<uint8_t> TFileSystem::ReadFile(const std::string& path) {
+    if (Recorded)
+        Recorded->Take(TFileOutcomes::TOperation::Read, Resolve(path));
     const size_t limit = ReadLimit(path);
     int fd = -1;
     int code = ENOENT;
@@ -193,6 +195,8 @@ std::string TFileSystem::TemporaryName(const std::string& path, int attempt) {
 }
 
 void TFileSystem::CheckWritable(const std::string& relative) {
+    if (Recorded && Recorded->Take(TFileOutcomes::TOperation::Check, Resolve(relative)))
+        return;
     const std::string path = RealPaths(Resolve(relative)).front();
     if (int code = Run(TStep::Open, [&] { return OpenExisting(path); }))
         RaiseInOutError(code);
@@ -208,6 +212,9 @@ void TFileSystem::CheckWritable(const std::string& relative) {
 }
 
 void TFileSystem::WriteFileAtomic(const std::string& relative, const std::vector<uint8_t>& bytes) {
+    // A recorded success is still written: the replay's game must hold what the recorded one did.
+    if (Recorded)
+        Recorded->Take(TFileOutcomes::TOperation::Write, Resolve(relative));
     const std::string path = RealPaths(Resolve(relative)).front();
     if (int code = Run(TStep::Open, [&] { return OpenExisting(path); }))
         RaiseInOutError(code);

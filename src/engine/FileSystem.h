@@ -15,6 +15,17 @@ constexpr size_t MaxGameFileBytes = (size_t(64) << 20) + (size_t(64) << 10);
 // The longest text file it reads: settings, the record and the maps hold a few short lines.
 constexpr size_t MaxTextFileBytes = size_t(64) << 10;
 
+// The outcomes of file operations that a replay takes instead of trying them: those the
+// recorded game met.
+class TFileOutcomes {
+public:
+    virtual ~TFileOutcomes() = default;
+    enum class TOperation { Read, Check, Write };
+    // Before an operation on a resolved path: throws EInOutError with the failure recorded for
+    // it; true when its success is recorded, false when nothing is (it is tried as it comes).
+    virtual bool Take(TOperation operation, const std::string& resolved) = 0;
+};
+
 class TFileSystem {
 public:
     virtual ~TFileSystem() = default;
@@ -33,6 +44,9 @@ public:
     std::vector<TMount> Mounts;
     // The real paths a resolved path stands for, in the order reads try them.
     std::vector<std::string> RealPaths(const std::string& resolved) const;
+
+    // The outcomes a replay takes in place of its reads, checks and writes, or null.
+    TFileOutcomes* Recorded = nullptr;
 
     // The most bytes ReadFile takes from the file at path: MaxTextFileBytes for the game's text
     // files (their names end in ".txt"), MaxGameFileBytes for the rest (pictures).
@@ -58,7 +72,7 @@ public:
     // Throws as WriteFileAtomic would when the file could not be replaced at all: the existing
     // file cannot be opened for writing, or its folder is missing or takes no new file. For a
     // caller that must know before it changes anything else.
-    void CheckWritable(const std::string& path);
+    virtual void CheckWritable(const std::string& path);
 
     // The steps of reading and writing a file, each tried by Attempt.
     enum class TStep { Open, Read, Create, Write, Sync, Chmod, Close, Rename, FolderSync };

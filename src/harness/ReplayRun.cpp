@@ -28,11 +28,12 @@
 
 namespace {
 
-std::string AbsoluteFolder(const TReplayCommand& command) {
+// The folder a script names (on its line), as an absolute path without a final "/".
+std::string AbsoluteFolder(std::string_view folder, int line) {
     std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(command.Text, error);
+    std::filesystem::path path = std::filesystem::absolute(folder, error);
     if (error || !std::filesystem::is_directory(path, error))
-        throw EReplayError(command.Line, "no folder '" + command.Text + "'");
+        throw EReplayError(line, "no folder '" + std::string(folder) + "'");
     std::string text = path.lexically_normal().string();
     if (text.size() > 1 && text.back() == '/')
         text.pop_back();
@@ -44,10 +45,10 @@ void CheckItems(THeadlessGame& game, const TReplayCommand& command) {
     if (!game.Started())
         throw EReplayError(command.Line, "'items' comes after start");
     const std::string here = HexChecksum(ImageItemsChecksum(game.Game()));
-    if (here != command.Text)
+    if (here != command.Text())
         throw EReplayError(command.Line,
                            "the recording was made with other pictures (their checksum is " +
-                               command.Text + ", this game's is " + here +
+                               std::string(command.Text()) + ", this game's is " + here +
                                "): it cannot be replayed here");
 }
 
@@ -69,9 +70,7 @@ TControlForm* THeadlessDumpSource::Dialog() {
 }
 
 void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
-    TReplayCommand here;
-    here.Text = ".";
-    std::string exeDir = AbsoluteFolder(here);
+    std::string exeDir = AbsoluteFolder(".", 0);
     std::string cwd = exeDir;
     // A recording plays in a scratch folder of its own, holding the files it carries, with the
     // built game's pictures: nothing of the player's is read or written.
@@ -83,13 +82,16 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
     }
     for (const TReplayCommand& command : script.Commands) {
         if (command.Kind == TReplayCommand::ExeDir)
-            exeDir = AbsoluteFolder(command);
+            exeDir = AbsoluteFolder(command.Text(), command.Line);
         else if (command.Kind == TReplayCommand::Cwd)
-            cwd = AbsoluteFolder(command);
+            cwd = AbsoluteFolder(command.Text(), command.Line);
     }
 
     THeadlessGame game(exeDir, cwd);
     THeadlessDump dump(game, exeDir);
+    // The recorded outcomes of file operations stand in for the game's own.
+    TRecordedOutcomes outcomes(exeDir + "/");
+    game.Platform.FileSystem.Recorded = &outcomes;
     for (const TReplayCommand& command : script.Commands) {
         switch (command.Kind) {
         case TReplayCommand::ExeDir:
@@ -105,6 +107,13 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
         case TReplayCommand::Items:
             CheckItems(game, command);
             continue;
+        case TReplayCommand::NoRead:
+        case TReplayCommand::Writable:
+        case TReplayCommand::Unwritable:
+        case TReplayCommand::Wrote:
+        case TReplayCommand::NoWrite:
+            outcomes.Add(command);
+            continue;
         case TReplayCommand::Start:
             game.Start();
             break;
@@ -118,12 +127,10 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
             break;
         }
         case TReplayCommand::Press:
-            for (int state : command.States)
-                game.Press(state);
+            game.Platform.HeldStates |= command.States;
             continue;
         case TReplayCommand::Release:
-            for (int state : command.States)
-                game.Release(state);
+            game.Platform.HeldStates &= ~command.States;
             continue;
         case TReplayCommand::Active:
             game.SetActive(command.Value != 0);
@@ -133,7 +140,7 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
             int count = command.Kind == TReplayCommand::Tick ? 1 : command.Count;
             for (int i = 0; i < count; ++i) {
                 bool ran = game.Tick(command.Value);
-                if (!sink(dump.Line(command.Line, command.Word, ran ? 1 : 0)))
+                if (!sink(dump.Line(command.Line, command.Word(), ran ? 1 : 0)))
                     return;
             }
             continue;
@@ -147,7 +154,7 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
                 ApplyDialogCommand(game.Program->App, *game.Program->Control, command);
             break;
         }
-        if (!sink(dump.Line(command.Line, command.Word, -1)))
+        if (!sink(dump.Line(command.Line, command.Word(), -1)))
             return;
     }
 }

@@ -35,7 +35,8 @@ public:
     void NameButtonClick() {}
     // Told of each of the player's actions on the open dialog: before it is carried out (done
     // false) and after it (done true). Actions: "open" (after only), "up" and "down" with the
-    // spinner's edit, "ok", "cancel". For recording games.
+    // spinner's edit, "ok", "cancel", and "edit" (after only) with each edit whose text an
+    // event changed. For recording games.
     std::function<void(const std::string& action, const std::string& edit, bool done)> OnAction;
     void HandleEvent(const TEvent& event) override;
 
@@ -146,6 +147,8 @@ private:
         if (OnAction)
             OnAction(action, edit, done);
     }
+    // Tells of the edits whose text differs from before (their texts, in Edits() order).
+    void NotifyEdited(const std::array<std::string, 6>& before);
 
     // Drawing (OptionsView.cpp).
     uint64_t LookKey() const;

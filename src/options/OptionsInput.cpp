@@ -51,6 +51,10 @@ void TControlForm::HandleEvent(const TEvent& event) {
         ~TInEvent() { Flag = false; }
     } inEvent{FInEvent};
     FInEvent = true;
+    std::array<std::string, 6> before;
+    if (OnAction)
+        for (size_t i = 0; i < before.size(); ++i)
+            before[i] = Edits()[i]->Text();
     bool changed = false;
     switch (event.Kind) {
     case TEvent::MouseDown:
@@ -78,6 +82,14 @@ void TControlForm::HandleEvent(const TEvent& event) {
     }
     if (changed && FOpen)
         Repaint();
+    if (OnAction)
+        NotifyEdited(before);
+}
+
+void TControlForm::NotifyEdited(const std::array<std::string, 6>& before) {
+    for (size_t i = 0; i < before.size(); ++i)
+        if (Edits()[i]->Text() != before[i])
+            Notify("edit", Edits()[i]->Name, true);
 }
 
 int TControlForm::PartAt(int x, int y) {

@@ -2,13 +2,16 @@
 // script of inputs, the state dump, and the image items with their masks.
 #pragma once
 
+#include "engine/FileSystem.h"
 #include "game/Game.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -25,7 +28,7 @@ public:
 
 // One command of a script.
 struct TReplayCommand {
-    enum TKind {
+    enum TKind : uint8_t {
         ExeDir,
         Cwd,
         Start,
@@ -44,17 +47,45 @@ struct TReplayCommand {
         Recording, // recording VERSION: the script is a recorded game (first command)
         File,      // file NAME TEXT: the game read the file NAME of its folder and found TEXT
         NoFile,    // nofile NAME: the game looked for the file NAME and found none
-        Items      // items HASH: the checksum of the image items the game was played with
+        Items,     // items HASH: the checksum of the image items the game was played with
+        // What became of the game's other file operations, which a replay takes as recorded.
+        NoRead,     // noread NAME TEXT: reading NAME was refused with the error TEXT
+        Writable,   // writable NAME: the check before a write found NAME writable
+        Unwritable, // unwritable NAME TEXT: that check failed with the error TEXT
+        Wrote,      // wrote NAME: the game replaced NAME's content
+        NoWrite     // nowrite NAME TEXT: replacing NAME's content failed with the error TEXT
     };
     TKind Kind = Start;
-    int Line = 0;
-    std::string Word;        // the command word, as the dump's "cmd" names it
-    int Count = 1;           // ticks: how many
-    int Value = 0;           // key: the code; tick, ticks: the lag count; active: 0 or 1
-    std::vector<int> States; // press, release: input state numbers
-    std::string Name;        // dialog: the edit; file, nofile: the file's relative name
-    std::string Text;        // exedir, cwd: the path; dialog set: the edit's new text; file:
-                             // the content (unescaped); items: the checksum in hex
+    int32_t Line = 0;
+    int32_t Count = 1;   // ticks: how many
+    int32_t Value = 0;   // key: the code; tick, ticks: the lag count; active: 0 or 1
+    uint64_t States = 0; // press, release: bit i for input state i
+    // dialog: the edit; file, nofile, noread, writable...: the file's relative name.
+    std::string_view Name() const { return {FTexts, FNameSize}; }
+    // exedir, cwd: the path; dialog set: the edit's new text; file: the content (unescaped);
+    // noread, unwritable, nowrite: the error's text (unescaped); items: the checksum in hex.
+    std::string_view Text() const { return {FTexts + FNameSize, FTextSize}; }
+    // The command word, as the dump's "cmd" names it.
+    const char* Word() const;
+
+    // The name and the text, one after the other, in the script's own store. A command is kept
+    // this small because a long recording holds millions of them.
+    const char* FTexts = "";
+    uint32_t FNameSize = 0;
+    uint32_t FTextSize = 0;
+};
+
+// Where a script's names and texts are kept: blocks that never move once written, so that
+// the commands can point into them.
+class TScriptTexts {
+public:
+    // name and text one after the other; returns where they begin.
+    const char* Add(std::string_view name, std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> FBlocks;
+    char* FShared = nullptr; // the block small texts go into, FUsed bytes of it taken
+    size_t FUsed = 0;
 };
 
 struct TReplayScript {
@@ -62,6 +93,10 @@ struct TReplayScript {
     // A recorded game (its first command is "recording"): it carries its files and the
     // checksum of its pictures, and may end with a line cut short, which is left out.
     bool Recorded = false;
+    // What the commands' names and texts point into: shared by copies of the script.
+    std::shared_ptr<TScriptTexts> Texts;
+    // Whether a "start" runs the game's start-up (a recording without one shows nothing).
+    bool Starts() const;
 };
 
 // The recording format's version, written by "recording" and the only one read.
@@ -69,15 +104,23 @@ constexpr int RecordingVersion = 1;
 
 // A file's content as a "file" line holds it: backslash escapes for the backslash (\\), CR
 // (\r), LF (\n), tab (\t) and every other byte below 0x20 or from 0x7f up (\xHH).
-std::string EscapeFileText(const std::string& bytes);
+std::string EscapeFileText(std::string_view bytes);
 // A relative name a "file" or "nofile" line may hold: inside the game's folder ("System/...",
 // letters, digits, '.', '_', '-' and '/' separators, no empty, "." or ".." part).
-bool SafeRelativeName(const std::string& name);
+bool SafeRelativeName(std::string_view name);
 
-// Reads and checks a whole script; throws EReplayError naming the first bad line.
-TReplayScript ParseReplayScript(const std::string& text);
-// The longest script file read.
-constexpr size_t MaxScriptBytes = size_t(256) << 20;
+// What a script may cost. An hour of recorded play holds under 2 MB; a line holds at most one
+// file's content (MaxTextFileBytes), each byte escaped in at most 4, with its name.
+constexpr size_t MaxScriptBytes = size_t(16) << 20;
+constexpr size_t MaxScriptLineBytes = 4 * MaxTextFileBytes + 1024;
+// The most ticks one "ticks" line repeats (over 4 hours of play at 60 a second), and the most
+// a whole script runs (46 hours): more than any test or soak asks for.
+constexpr int32_t MaxTicksRepeat = 1000000;
+constexpr int64_t MaxScriptTicks = 10000000;
+
+// Reads and checks a whole script; throws EReplayError naming the first bad line, or the first
+// line past a limit, before anything runs. Its memory is a small multiple of the text's size.
+TReplayScript ParseReplayScript(std::string_view text);
 // Reads a script file; throws EReplayError (line 0) with the reason when it cannot be read:
 // missing, not a regular file (a pipe is never waited on), or longer than MaxScriptBytes.
 TReplayScript LoadReplayScript(const std::string& path);
@@ -144,6 +187,30 @@ private:
 // one: the file written with its content (folders made as needed), or for "nofile" removed.
 // Throws EReplayError naming the line when it cannot be written.
 void PlaceRecordedFile(const std::string& folder, const TReplayCommand& command);
+
+// What the recorded game's file operations came to ("noread", "writable", "unwritable",
+// "wrote", "nowrite"), given to its replay's file system in their place: each outcome, once its
+// line is met, is taken by the game's next such operation on its file. A recorded failure is
+// raised with the recorded text and nothing is tried; a recorded success of a check needs no
+// look, one of a write is still written.
+class TRecordedOutcomes : public TFileOutcomes {
+public:
+    // folder: the game's folder as the game names it, ending in "/".
+    explicit TRecordedOutcomes(std::string folder) : FFolder(std::move(folder)) {}
+    // True when the command is one of the outcomes (and it is kept).
+    bool Add(const TReplayCommand& command);
+    bool Take(TOperation operation, const std::string& resolved) override;
+
+private:
+    struct TOutcome {
+        TOperation Operation;
+        std::string Name;
+        bool Failed = false;
+        std::string Text;
+    };
+    std::string FFolder;
+    std::vector<TOutcome> FPending;
+};
 
 // A dialog command (set, ok, cancel, up, down) carried out on the open dialog, as a player's
 // action would be: an error it raises goes to the error box; a dialog whose result is set by it

@@ -1,14 +1,17 @@
-// The commands a replay and a playback carry out alike: a recording's files put in place, and
-// the options dialog's commands.
+// The commands a replay and a playback carry out alike: a recording's files put in place, the
+// outcomes of its file operations, and the options dialog's commands.
+#include "engine/Errors.h"
 #include "options/Options.h"
 #include "replay/Replay.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 void PlaceRecordedFile(const std::string& folder, const TReplayCommand& command) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::path(folder) / command.Name;
+    const fs::path path = fs::path(folder) / command.Name();
     std::error_code error;
     if (command.Kind == TReplayCommand::NoFile) {
         fs::remove(path, error);
@@ -16,16 +19,59 @@ void PlaceRecordedFile(const std::string& folder, const TReplayCommand& command)
     }
     fs::create_directories(path.parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(command.Text.data(), std::streamsize(command.Text.size()));
+    out.write(command.Text().data(), std::streamsize(command.Text().size()));
     if (!out.flush())
         throw EReplayError(command.Line, "cannot write " + path.string());
 }
 
+bool TRecordedOutcomes::Add(const TReplayCommand& command) {
+    using TKind = TReplayCommand::TKind;
+    TOutcome outcome;
+    switch (command.Kind) {
+    case TKind::NoRead:
+        outcome.Operation = TOperation::Read;
+        break;
+    case TKind::Writable:
+    case TKind::Unwritable:
+        outcome.Operation = TOperation::Check;
+        break;
+    case TKind::Wrote:
+    case TKind::NoWrite:
+        outcome.Operation = TOperation::Write;
+        break;
+    default:
+        return false;
+    }
+    outcome.Name = command.Name();
+    outcome.Failed = command.Kind == TKind::NoRead || command.Kind == TKind::Unwritable ||
+                     command.Kind == TKind::NoWrite;
+    outcome.Text = command.Text();
+    FPending.push_back(std::move(outcome));
+    return true;
+}
+
+bool TRecordedOutcomes::Take(TOperation operation, const std::string& resolved) {
+    if (FPending.empty() || resolved.compare(0, FFolder.size(), FFolder) != 0)
+        return false;
+    const std::string name = resolved.substr(FFolder.size());
+    auto found = std::find_if(FPending.begin(), FPending.end(), [&](const TOutcome& o) {
+        return o.Operation == operation && o.Name == name;
+    });
+    if (found == FPending.end())
+        return false;
+    const TOutcome outcome = std::move(*found);
+    FPending.erase(found);
+    if (outcome.Failed)
+        throw EInOutError(EIO, outcome.Text);
+    return true;
+}
+
 void ApplyDialogCommand(TApplication& app, TControlForm& dialog, const TReplayCommand& command) {
+    const std::string name(command.Name());
     app.Guard([&] {
         switch (command.Kind) {
         case TReplayCommand::DialogSet:
-            dialog.SetEditText(command.Name, command.Text);
+            dialog.SetEditText(name, std::string(command.Text()));
             break;
         case TReplayCommand::DialogOk:
             dialog.OKButtonClick();
@@ -34,10 +80,10 @@ void ApplyDialogCommand(TApplication& app, TControlForm& dialog, const TReplayCo
             dialog.CancelButtonClick();
             break;
         case TReplayCommand::DialogUp:
-            dialog.SpinUp(command.Name);
+            dialog.SpinUp(name);
             break;
         case TReplayCommand::DialogDown:
-            dialog.SpinDown(command.Name);
+            dialog.SpinDown(name);
             break;
         default:
             break;

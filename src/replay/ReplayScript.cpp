@@ -29,7 +29,7 @@ EReplayError::EReplayError(int line, const std::string& message)
     : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
       Line(line) {}
 
-std::string EscapeFileText(const std::string& bytes) {
+std::string EscapeFileText(std::string_view bytes) {
     static const char hex[] = "0123456789abcdef";
     std::string text;
     text.reserve(bytes.size());
@@ -51,7 +51,7 @@ std::string EscapeFileText(const std::string& bytes) {
     return text;
 }
 
-bool SafeRelativeName(const std::string& name) {
+bool SafeRelativeName(std::string_view name) {
     if (name.empty() || name.size() > 200 || name.rfind("System/", 0) != 0)
         return false;
     size_t start = 0;
@@ -59,7 +59,7 @@ bool SafeRelativeName(const std::string& name) {
         size_t end = name.find('/', start);
         if (end == std::string::npos)
             end = name.size();
-        const std::string part = name.substr(start, end - start);
+        const std::string_view part = name.substr(start, end - start);
         if (part.empty() || part == "." || part == "..")
             return false;
         for (char c : part)
@@ -68,6 +68,84 @@ bool SafeRelativeName(const std::string& name) {
         start = end + 1;
     }
     return true;
+}
+
+const char* TScriptTexts::Add(std::string_view name, std::string_view text) {
+    const size_t size = name.size() + text.size();
+    if (size == 0)
+        return "";
+    // Small texts share blocks; a large one (a map's content) takes a block of its own size and
+    // leaves the shared block as it was, so that no block is left mostly empty.
+    constexpr size_t BlockSize = 64 << 10;
+    char* at;
+    if (size > BlockSize / 16) {
+        FBlocks.push_back(std::make_unique<char[]>(size));
+        at = FBlocks.back().get();
+    } else {
+        if (!FShared || FUsed + size > BlockSize) {
+            FBlocks.push_back(std::make_unique<char[]>(BlockSize));
+            FShared = FBlocks.back().get();
+            FUsed = 0;
+        }
+        at = FShared + FUsed;
+        FUsed += size;
+    }
+    std::copy(name.begin(), name.end(), at);
+    std::copy(text.begin(), text.end(), at + name.size());
+    return at;
+}
+
+const char* TReplayCommand::Word() const {
+    switch (Kind) {
+    case ExeDir:
+        return "exedir";
+    case Cwd:
+        return "cwd";
+    case Start:
+        return "start";
+    case Key:
+        return "key";
+    case Press:
+        return "press";
+    case Release:
+        return "release";
+    case Tick:
+        return "tick";
+    case Ticks:
+        return "ticks";
+    case Active:
+        return "active";
+    case DialogSet:
+    case DialogOk:
+    case DialogCancel:
+    case DialogUp:
+    case DialogDown:
+        return "dialog";
+    case Recording:
+        return "recording";
+    case File:
+        return "file";
+    case NoFile:
+        return "nofile";
+    case Items:
+        return "items";
+    case NoRead:
+        return "noread";
+    case Writable:
+        return "writable";
+    case Unwritable:
+        return "unwritable";
+    case Wrote:
+        return "wrote";
+    case NoWrite:
+        return "nowrite";
+    }
+    return "";
+}
+
+bool TReplayScript::Starts() const {
+    return std::any_of(Commands.begin(), Commands.end(),
+                       [](const TReplayCommand& c) { return c.Kind == TReplayCommand::Start; });
 }
 
 const std::vector<std::string>& DialogEditNames() {
@@ -83,8 +161,8 @@ bool IsBlank(char c) {
 }
 
 // The blank-separated words of a text.
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && IsBlank(text[i]))
@@ -99,19 +177,19 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 // A whole decimal number from low to high, or nothing.
-bool WholeNumber(const std::string& text, int64_t low, int64_t high, int& value) {
+bool WholeNumber(std::string_view text, int64_t low, int64_t high, int32_t& value) {
     if (text.empty() || text.size() > 12)
         return false;
     int64_t v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high)
         return false;
-    value = int(v);
+    value = int32_t(v);
     return true;
 }
 
 // The input state a script names: up, down, left, right, b1 .. b32.
-int StateNumber(const std::string& name) {
+int StateNumber(std::string_view name) {
     if (name == "up")
         return isUp;
     if (name == "down")
@@ -120,14 +198,14 @@ int StateNumber(const std::string& name) {
         return isLeft;
     if (name == "right")
         return isRight;
-    int n = 0;
+    int32_t n = 0;
     if (name.size() >= 2 && name[0] == 'b' && name[1] != '0' && name[1] != '+' && name[1] != '-' &&
         WholeNumber(name.substr(1), 1, 32, n))
         return isButton1 + n - 1;
     return -1;
 }
 
-bool KnownEdit(const std::string& name) {
+bool KnownEdit(std::string_view name) {
     for (const std::string& edit : DialogEditNames())
         if (edit == name)
             return true;
@@ -143,7 +221,7 @@ std::string EditList() {
 
 // A line "WORDS... NAME TEXT" with that many command words first: NAME, and as the text
 // everything after the one blank that follows NAME, kept as it is (no comment is taken from it).
-void NameAndText(const std::string& line, int words, std::string& name, std::string& text) {
+void NameAndText(std::string_view line, int words, std::string_view& name, std::string_view& text) {
     size_t i = 0;
     for (int word = 0; word < words; ++word) {
         while (i < line.size() && IsBlank(line[i]))
@@ -157,25 +235,11 @@ void NameAndText(const std::string& line, int words, std::string& name, std::str
     while (i < line.size() && !IsBlank(line[i]))
         ++i;
     name = line.substr(start, i - start);
-    text = i < line.size() ? line.substr(i + 1) : std::string();
-}
-
-// "dialog set NAME TEXT".
-TReplayCommand ParseDialogSet(const std::string& line, int n) {
-    TReplayCommand command;
-    command.Kind = TReplayCommand::DialogSet;
-    command.Line = n;
-    command.Word = "dialog";
-    NameAndText(line, 2, command.Name, command.Text);
-    if (command.Name.empty() || command.Name[0] == '#')
-        throw EReplayError(n, "'dialog set' needs an edit name (" + EditList() + ") and a text");
-    if (!KnownEdit(command.Name))
-        throw EReplayError(n, "unknown edit '" + command.Name + "' (edits: " + EditList() + ")");
-    return command;
+    text = i < line.size() ? line.substr(i + 1) : std::string_view();
 }
 
 // Undoes EscapeFileText; false on an escape it never writes.
-bool UnescapeFileText(const std::string& text, std::string& bytes) {
+bool UnescapeFileText(std::string_view text, std::string& bytes) {
     bytes.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\') {
@@ -215,197 +279,336 @@ bool UnescapeFileText(const std::string& text, std::string& bytes) {
     return true;
 }
 
-// "file NAME TEXT": as with "dialog set", a content with blanks or '#' is kept as it is.
-TReplayCommand ParseFile(const std::string& line, int n) {
-    TReplayCommand command;
-    command.Kind = TReplayCommand::File;
-    command.Line = n;
-    command.Word = "file";
-    std::string escaped;
-    NameAndText(line, 1, command.Name, escaped);
-    if (!SafeRelativeName(command.Name))
-        throw EReplayError(n, "'file' needs a file of the game's folder (System/...), not '" +
-                                  command.Name + "'");
-    if (!UnescapeFileText(escaped, command.Text))
-        throw EReplayError(n, "the content of " + command.Name + " holds a bad escape");
-    return command;
+// Reads one line into a command; its name and text go into the script's store.
+class TLineParser {
+public:
+    TLineParser(std::string_view raw, int n, TScriptTexts& texts) : FRaw(raw), FTexts(texts) {
+        FCommand.Line = n;
+    }
+    TReplayCommand Parse();
+
+private:
+    std::string_view FRaw;
+    TScriptTexts& FTexts;
+    TReplayCommand FCommand;
+    std::vector<std::string_view> FWords; // the words before any comment
+    size_t Args() const { return FWords.size() - 1; }
+
+    [[noreturn]] void Refuse(const std::string& message) const {
+        throw EReplayError(FCommand.Line, message);
+    }
+    void Keep(std::string_view name, std::string_view text);
+    void NeedArgs(size_t count, const char* what) const;
+    int32_t Lag(std::string_view text) const;
+    void FileName(std::string_view name);
+    // The commands whose name and text run to the end of the line.
+    void DialogSet();
+    void NamedText(TReplayCommand::TKind kind);
+    void Folder(TReplayCommand::TKind kind);
+    void Version();
+    void NamedFile(TReplayCommand::TKind kind);
+    void ItemsChecksum();
+    void States(TReplayCommand::TKind kind);
+    void Ticks();
+    void Dialog();
+};
+
+void TLineParser::Keep(std::string_view name, std::string_view text) {
+    FCommand.FTexts = FTexts.Add(name, text);
+    FCommand.FNameSize = uint32_t(name.size());
+    FCommand.FTextSize = uint32_t(text.size());
 }
 
-TReplayCommand ParseLine(const std::string& raw, int n) {
-    std::vector<std::string> all = Words(raw);
-    if (all.size() >= 2 && all[0] == "dialog" && all[1] == "set")
-        return ParseDialogSet(raw, n);
-    if (!all.empty() && all[0] == "file")
-        return ParseFile(raw, n);
+void TLineParser::NeedArgs(size_t count, const char* what) const {
+    const std::string word(FWords[0]);
+    if (Args() < count)
+        Refuse("'" + word + "' needs " + what);
+    if (Args() > count)
+        Refuse("too many arguments for '" + word + "' (it takes " + what + ")");
+}
 
-    std::string line = raw.substr(0, raw.find('#'));
-    std::vector<std::string> words = Words(line);
-    TReplayCommand command;
-    command.Line = n;
-    command.Word = words[0];
-    const std::string& word = words[0];
-    const size_t args = words.size() - 1;
-    auto needArgs = [&](size_t count, const char* what) {
-        if (args < count)
-            throw EReplayError(n, "'" + word + "' needs " + what);
-        if (args > count)
-            throw EReplayError(n, "too many arguments for '" + word + "' (it takes " + what + ")");
-    };
-    auto lag = [&](const std::string& text) {
-        int value = 0;
-        if (!WholeNumber(text, 1, std::numeric_limits<int32_t>::max(), value))
-            throw EReplayError(n, "the lag count must be a whole number of 1 or more, not '" +
-                                      text + "'");
-        return value;
-    };
+int32_t TLineParser::Lag(std::string_view text) const {
+    int32_t value = 0;
+    if (!WholeNumber(text, 1, std::numeric_limits<int32_t>::max(), value))
+        Refuse("the lag count must be a whole number of 1 or more, not '" + std::string(text) +
+               "'");
+    return value;
+}
 
-    if (word == "exedir" || word == "cwd") {
-        command.Kind = word == "exedir" ? TReplayCommand::ExeDir : TReplayCommand::Cwd;
-        size_t start = line.find(word) + word.size();
-        while (start < line.size() && IsBlank(line[start]))
-            ++start;
-        size_t end = line.size();
-        while (end > start && IsBlank(line[end - 1]))
-            --end;
-        command.Text = line.substr(start, end - start);
-        if (command.Text.empty())
-            throw EReplayError(n, "'" + word + "' needs a folder");
-    } else if (word == "recording") {
-        needArgs(1, "the format's version");
-        command.Kind = TReplayCommand::Recording;
-        if (!WholeNumber(words[1], 0, 1000000, command.Value) || command.Value != RecordingVersion)
-            throw EReplayError(n, "a recording of version '" + words[1] +
-                                      "', which this build does not read (it reads version " +
-                                      std::to_string(RecordingVersion) + ")");
-    } else if (word == "nofile") {
-        needArgs(1, "a file of the game's folder");
-        command.Kind = TReplayCommand::NoFile;
-        command.Name = words[1];
-        if (!SafeRelativeName(command.Name))
-            throw EReplayError(n, "'nofile' needs a file of the game's folder (System/...), not '" +
-                                      command.Name + "'");
-    } else if (word == "items") {
-        needArgs(1, "a checksum of 16 hex digits");
-        command.Kind = TReplayCommand::Items;
-        command.Text = words[1];
-        if (command.Text.size() != 16 ||
-            !std::all_of(command.Text.begin(), command.Text.end(),
-                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
-            throw EReplayError(n, "'items' needs a checksum of 16 hex digits, not '" +
-                                      command.Text + "'");
-    } else if (word == "start") {
-        needArgs(0, "no arguments");
-        command.Kind = TReplayCommand::Start;
-    } else if (word == "key") {
-        needArgs(1, "a virtual-key code");
-        command.Kind = TReplayCommand::Key;
-        if (!WholeNumber(words[1], 0, 65535, command.Value))
-            throw EReplayError(n, "the key must be a virtual-key code from 0 to 65535, not '" +
-                                      words[1] + "'");
-    } else if (word == "press" || word == "release") {
-        if (args == 0)
-            throw EReplayError(n, "'" + word + "' needs input states (up down left right b1..b32)");
-        command.Kind = word == "press" ? TReplayCommand::Press : TReplayCommand::Release;
-        for (size_t i = 1; i < words.size(); ++i) {
-            int state = StateNumber(words[i]);
-            if (state < 0)
-                throw EReplayError(n, "unknown input state '" + words[i] +
-                                          "' (up down left right b1..b32)");
-            command.States.push_back(state);
-        }
-    } else if (word == "tick") {
-        needArgs(1, "a lag count");
-        command.Kind = TReplayCommand::Tick;
-        command.Value = lag(words[1]);
-    } else if (word == "ticks") {
-        needArgs(2, "a number of ticks and a lag count");
-        command.Kind = TReplayCommand::Ticks;
-        if (!WholeNumber(words[1], 1, std::numeric_limits<int32_t>::max(), command.Count))
-            throw EReplayError(n, "the number of ticks must be a whole number of 1 or more, not '" +
-                                      words[1] + "'");
-        command.Value = lag(words[2]);
-    } else if (word == "active") {
-        needArgs(1, "0 or 1");
-        command.Kind = TReplayCommand::Active;
-        if (words[1] != "0" && words[1] != "1")
-            throw EReplayError(n, "'active' takes 0 or 1, not '" + words[1] + "'");
-        command.Value = words[1] == "1";
-    } else if (word == "dialog") {
-        if (args == 0)
-            throw EReplayError(n, "'dialog' needs an action: set, ok, cancel, up, down");
-        const std::string& action = words[1];
-        if (action == "ok" || action == "cancel") {
-            if (args > 1)
-                throw EReplayError(n, "too many arguments for 'dialog " + action + "'");
-            command.Kind = action == "ok" ? TReplayCommand::DialogOk : TReplayCommand::DialogCancel;
-        } else if (action == "up" || action == "down") {
-            if (args < 2)
-                throw EReplayError(n, "'dialog " + action + "' needs an edit name (" + EditList() +
-                                          ")");
-            if (args > 2)
-                throw EReplayError(n, "too many arguments for 'dialog " + action + "'");
-            command.Name = words[2];
-            if (!KnownEdit(command.Name))
-                throw EReplayError(n, "unknown edit '" + command.Name + "' (edits: " + EditList() +
-                                          ")");
-            command.Kind = action == "up" ? TReplayCommand::DialogUp : TReplayCommand::DialogDown;
-        } else {
-            throw EReplayError(n, "unknown dialog action '" + action +
-                                      "' (set, ok, cancel, up, down)");
-        }
-    } else {
-        throw EReplayError(n, "unknown command '" + word + "'");
+void TLineParser::FileName(std::string_view name) {
+    if (!SafeRelativeName(name))
+        Refuse("'" + std::string(FCommand.Word()) +
+               "' needs a file of the game's folder (System/...), not '" + std::string(name) + "'");
+}
+
+// "dialog set NAME TEXT".
+void TLineParser::DialogSet() {
+    FCommand.Kind = TReplayCommand::DialogSet;
+    std::string_view name, text;
+    NameAndText(FRaw, 2, name, text);
+    if (name.empty() || name[0] == '#')
+        Refuse("'dialog set' needs an edit name (" + EditList() + ") and a text");
+    if (!KnownEdit(name))
+        Refuse("unknown edit '" + std::string(name) + "' (edits: " + EditList() + ")");
+    Keep(name, text);
+}
+
+// "file NAME TEXT", and the error lines "noread", "unwritable" and "nowrite" NAME TEXT: as with
+// "dialog set", a text with blanks or '#' is kept as it is; it is escaped as a file's content.
+void TLineParser::NamedText(TReplayCommand::TKind kind) {
+    FCommand.Kind = kind;
+    std::string_view name, escaped;
+    NameAndText(FRaw, 1, name, escaped);
+    FileName(name);
+    std::string text;
+    if (!UnescapeFileText(escaped, text))
+        Refuse(std::string(kind == TReplayCommand::File ? "the content of " : "the text for ") +
+               std::string(name) + " holds a bad escape");
+    if (kind != TReplayCommand::File && text.empty())
+        Refuse("'" + std::string(FCommand.Word()) + "' needs the error's text after the file");
+    Keep(name, text);
+}
+
+// "exedir PATH", "cwd PATH": the rest of the line, blanks around it taken off.
+void TLineParser::Folder(TReplayCommand::TKind kind) {
+    FCommand.Kind = kind;
+    std::string_view line = FRaw.substr(0, FRaw.find('#'));
+    size_t start = line.find(FWords[0]) + FWords[0].size();
+    while (start < line.size() && IsBlank(line[start]))
+        ++start;
+    size_t end = line.size();
+    while (end > start && IsBlank(line[end - 1]))
+        --end;
+    if (end == start)
+        Refuse("'" + std::string(FWords[0]) + "' needs a folder");
+    Keep({}, line.substr(start, end - start));
+}
+
+void TLineParser::Version() {
+    NeedArgs(1, "the format's version");
+    FCommand.Kind = TReplayCommand::Recording;
+    if (!WholeNumber(FWords[1], 0, 1000000, FCommand.Value) || FCommand.Value != RecordingVersion)
+        Refuse("a recording of version '" + std::string(FWords[1]) +
+               "', which this build does not read (it reads version " +
+               std::to_string(RecordingVersion) + ")");
+}
+
+// "nofile NAME", "writable NAME", "wrote NAME".
+void TLineParser::NamedFile(TReplayCommand::TKind kind) {
+    FCommand.Kind = kind;
+    NeedArgs(1, "a file of the game's folder");
+    FileName(FWords[1]);
+    Keep(FWords[1], {});
+}
+
+void TLineParser::ItemsChecksum() {
+    NeedArgs(1, "a checksum of 16 hex digits");
+    FCommand.Kind = TReplayCommand::Items;
+    const std::string_view hash = FWords[1];
+    if (hash.size() != 16 || !std::all_of(hash.begin(), hash.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        }))
+        Refuse("'items' needs a checksum of 16 hex digits, not '" + std::string(hash) + "'");
+    Keep({}, hash);
+}
+
+void TLineParser::States(TReplayCommand::TKind kind) {
+    FCommand.Kind = kind;
+    if (Args() == 0)
+        Refuse("'" + std::string(FWords[0]) + "' needs input states (up down left right b1..b32)");
+    for (size_t i = 1; i < FWords.size(); ++i) {
+        const int state = StateNumber(FWords[i]);
+        if (state < 0)
+            Refuse("unknown input state '" + std::string(FWords[i]) +
+                   "' (up down left right b1..b32)");
+        FCommand.States |= uint64_t(1) << state;
     }
-    return command;
+}
+
+void TLineParser::Ticks() {
+    NeedArgs(2, "a number of ticks and a lag count");
+    FCommand.Kind = TReplayCommand::Ticks;
+    if (!WholeNumber(FWords[1], 1, MaxTicksRepeat, FCommand.Count))
+        Refuse("the number of ticks must be a whole number from 1 to " +
+               std::to_string(MaxTicksRepeat) + ", not '" + std::string(FWords[1]) + "'");
+    FCommand.Value = Lag(FWords[2]);
+}
+
+void TLineParser::Dialog() {
+    if (Args() == 0)
+        Refuse("'dialog' needs an action: set, ok, cancel, up, down");
+    const std::string action(FWords[1]);
+    if (action == "ok" || action == "cancel") {
+        if (Args() > 1)
+            Refuse("too many arguments for 'dialog " + action + "'");
+        FCommand.Kind = action == "ok" ? TReplayCommand::DialogOk : TReplayCommand::DialogCancel;
+    } else if (action == "up" || action == "down") {
+        if (Args() < 2)
+            Refuse("'dialog " + action + "' needs an edit name (" + EditList() + ")");
+        if (Args() > 2)
+            Refuse("too many arguments for 'dialog " + action + "'");
+        if (!KnownEdit(FWords[2]))
+            Refuse("unknown edit '" + std::string(FWords[2]) + "' (edits: " + EditList() + ")");
+        FCommand.Kind = action == "up" ? TReplayCommand::DialogUp : TReplayCommand::DialogDown;
+        Keep(FWords[2], {});
+    } else {
+        Refuse("unknown dialog action '" + action + "' (set, ok, cancel, up, down)");
+    }
+}
+
+TReplayCommand TLineParser::Parse() {
+    // The lines whose text runs to the end of the line are read before any comment is taken off.
+    const std::vector<std::string_view> all = Words(FRaw);
+    if (all.size() >= 2 && all[0] == "dialog" && all[1] == "set") {
+        DialogSet();
+        return FCommand;
+    }
+    const struct {
+        const char* Word;
+        TReplayCommand::TKind Kind;
+    } texts[] = {{"file", TReplayCommand::File},
+                 {"noread", TReplayCommand::NoRead},
+                 {"unwritable", TReplayCommand::Unwritable},
+                 {"nowrite", TReplayCommand::NoWrite}};
+    for (const auto& t : texts)
+        if (all[0] == t.Word) {
+            NamedText(t.Kind);
+            return FCommand;
+        }
+    FWords = Words(FRaw.substr(0, FRaw.find('#')));
+    const std::string_view word = FWords[0];
+    if (word == "exedir")
+        Folder(TReplayCommand::ExeDir);
+    else if (word == "cwd")
+        Folder(TReplayCommand::Cwd);
+    else if (word == "recording")
+        Version();
+    else if (word == "nofile")
+        NamedFile(TReplayCommand::NoFile);
+    else if (word == "writable")
+        NamedFile(TReplayCommand::Writable);
+    else if (word == "wrote")
+        NamedFile(TReplayCommand::Wrote);
+    else if (word == "items")
+        ItemsChecksum();
+    else if (word == "start") {
+        NeedArgs(0, "no arguments");
+        FCommand.Kind = TReplayCommand::Start;
+    } else if (word == "key") {
+        NeedArgs(1, "a virtual-key code");
+        FCommand.Kind = TReplayCommand::Key;
+        if (!WholeNumber(FWords[1], 0, 65535, FCommand.Value))
+            Refuse("the key must be a virtual-key code from 0 to 65535, not '" +
+                   std::string(FWords[1]) + "'");
+    } else if (word == "press")
+        States(TReplayCommand::Press);
+    else if (word == "release")
+        States(TReplayCommand::Release);
+    else if (word == "tick") {
+        NeedArgs(1, "a lag count");
+        FCommand.Kind = TReplayCommand::Tick;
+        FCommand.Value = Lag(FWords[1]);
+    } else if (word == "ticks")
+        Ticks();
+    else if (word == "active") {
+        NeedArgs(1, "0 or 1");
+        FCommand.Kind = TReplayCommand::Active;
+        if (FWords[1] != "0" && FWords[1] != "1")
+            Refuse("'active' takes 0 or 1, not '" + std::string(FWords[1]) + "'");
+        FCommand.Value = FWords[1] == "1";
+    } else if (word == "dialog")
+        Dialog();
+    else
+        Refuse("unknown command '" + std::string(word) + "'");
+    return FCommand;
+}
+
+// A line that holds a command: something other than blanks before any '#'.
+bool HoldsCommand(std::string_view line) {
+    for (char c : line)
+        if (!IsBlank(c))
+            return c != '#';
+    return false;
+}
+
+// How many lines hold a command, so that the commands take exactly the room they need.
+size_t CommandLines(std::string_view text) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = std::min(text.find('\n', pos), text.size());
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        count += HoldsCommand(line);
+        pos = end + 1;
+    }
+    return count;
+}
+
+// The order the commands must come in, checked as each is read.
+void CheckPlace(TReplayScript& script, const TReplayCommand& command, bool& inputSeen) {
+    const int n = command.Line;
+    if (command.Kind == TReplayCommand::Recording) {
+        if (!script.Commands.empty())
+            throw EReplayError(n, "'recording' must be the first command");
+        script.Recorded = true;
+    } else if (command.Kind == TReplayCommand::ExeDir && script.Recorded) {
+        throw EReplayError(n, "a recording carries its own files: it takes no 'exedir'");
+    }
+    if (command.Kind == TReplayCommand::ExeDir || command.Kind == TReplayCommand::Cwd) {
+        // The folders are the game's from its very start: they come before anything else.
+        if (inputSeen)
+            throw EReplayError(n, "'" + std::string(command.Word()) +
+                                      "' must come before start and every other command");
+    } else {
+        inputSeen = true;
+    }
 }
 
 } // namespace
 
-TReplayScript ParseReplayScript(const std::string& text) {
+TReplayScript ParseReplayScript(std::string_view text) {
     TReplayScript script;
+    script.Texts = std::make_shared<TScriptTexts>();
+    script.Commands.reserve(CommandLines(text));
     bool inputSeen = false;
+    int64_t ticks = 0;
     int n = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         // A recording stopped by a crash or a kill may end in the middle of a line: it plays up
         // to the last whole one.
-        if (end == std::string::npos && script.Recorded)
+        if (end == std::string_view::npos && script.Recorded)
             break;
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
-        std::string line = text.substr(pos, end - pos);
+        std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++n;
+        if (line.size() > MaxScriptLineBytes)
+            throw EReplayError(n, "a line longer than " + std::to_string(MaxScriptLineBytes) +
+                                      " bytes, the most a line may hold");
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<std::string> words = Words(line);
-        if (words.empty() || words[0][0] == '#')
+            line.remove_suffix(1);
+        if (!HoldsCommand(line))
             continue;
-        TReplayCommand command = ParseLine(line, n);
-        if (command.Kind == TReplayCommand::Recording) {
-            if (!script.Commands.empty())
-                throw EReplayError(n, "'recording' must be the first command");
-            script.Recorded = true;
-        } else if (command.Kind == TReplayCommand::ExeDir && script.Recorded) {
-            throw EReplayError(n, "a recording carries its own files: it takes no 'exedir'");
+        TReplayCommand command = TLineParser(line, n, *script.Texts).Parse();
+        CheckPlace(script, command, inputSeen);
+        if (command.Kind == TReplayCommand::Tick || command.Kind == TReplayCommand::Ticks) {
+            ticks += command.Count;
+            if (ticks > MaxScriptTicks)
+                throw EReplayError(n, "more than " + std::to_string(MaxScriptTicks) +
+                                          " ticks in all, the most a script may run");
         }
-        if (command.Kind == TReplayCommand::ExeDir || command.Kind == TReplayCommand::Cwd) {
-            // The folders are the game's from its very start: they come before anything else.
-            if (inputSeen)
-                throw EReplayError(n, "'" + command.Word +
-                                          "' must come before start and every other command");
-        } else {
-            inputSeen = true;
-        }
-        script.Commands.push_back(std::move(command));
+        script.Commands.push_back(command);
     }
     return script;
 }
 
 TReplayScript LoadReplayScript(const std::string& path) {
     // Read as the game reads its own files: a pipe or a device is refused rather than waited
-    // on, and nothing longer than any script (hours of recorded play hold a few megabytes).
+    // on, and nothing longer than any script.
     TFileSystem files;
     files.TextLimit = files.FileLimit = MaxScriptBytes;
     std::vector<uint8_t> bytes;
@@ -414,5 +617,6 @@ TReplayScript LoadReplayScript(const std::string& path) {
     } catch (const EInOutError& e) {
         throw EReplayError(0, "cannot read the script " + path + ": " + e.what());
     }
-    return ParseReplayScript(std::string(bytes.begin(), bytes.end()));
+    return ParseReplayScript(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -4,6 +4,7 @@
 #include "shell/GameFolders.h"
 
 #include "engine/Errors.h"
+#include "engine/StopSignals.h"
 #include "options/Options.h"
 #include "shell/Program.h"
 
@@ -20,8 +21,11 @@ public:
     bool Quit = false;
     bool Paused = false;
 
-    // Takes the player's pending events; with wait, sleeps for the next one first.
+    // Takes the player's pending events; with wait, sleeps for the next one first. A stop
+    // signal quits as Esc does.
     void Pump(bool wait) {
+        if (StopSignal() != 0)
+            Quit = true;
         TEvent event;
         bool got = wait ? FPlatform.WaitEvent(event, 250) : FPlatform.PollEvent(event);
         while (got) {
@@ -32,6 +36,8 @@ public:
                 Paused = !Paused;
             got = FPlatform.PollEvent(event);
         }
+        if (StopSignal() != 0)
+            Quit = true;
     }
     // Says on the screen what the playback is doing, and shows it while no tick does.
     void Show(const std::string& note) {
@@ -56,6 +62,9 @@ int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
     // The game's System folder is the scratch folder: the player's own files are never used.
     platform.FFiles.Mounts = {
         {FolderOf(platform.ExecutablePath()) + "System/", {scratch + "System/"}}};
+    // The outcomes of its file operations stand in for the game's own.
+    TRecordedOutcomes outcomes(FolderOf(platform.ExecutablePath()));
+    platform.FFiles.Recorded = &outcomes;
     TProgram program(platform);
     // The recording drives the dialog: it stays open over the game while its commands come.
     program.App.ModalBlocking = false;
@@ -83,7 +92,7 @@ int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
             started = true;
             break;
         case TReplayCommand::Items:
-            if (started && HexChecksum(ImageItemsChecksum(game)) != command.Text) {
+            if (started && HexChecksum(ImageItemsChecksum(game)) != command.Text()) {
                 app.ShowException("This recording was made with other pictures: it cannot be "
                                   "shown here");
                 return 1;
@@ -102,12 +111,10 @@ int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
             break;
         }
         case TReplayCommand::Press:
+            platform.States |= command.States;
+            break;
         case TReplayCommand::Release:
-            for (int state : command.States) {
-                const uint64_t bit = uint64_t(1) << state;
-                platform.States = command.Kind == TReplayCommand::Press ? platform.States | bit
-                                                                        : platform.States & ~bit;
-            }
+            platform.States &= ~command.States;
             break;
         case TReplayCommand::Tick:
         case TReplayCommand::Ticks:
@@ -131,6 +138,13 @@ int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
         case TReplayCommand::DialogDown:
             if (program.Control->IsOpen())
                 ApplyDialogCommand(app, *program.Control, command);
+            break;
+        case TReplayCommand::NoRead:
+        case TReplayCommand::Writable:
+        case TReplayCommand::Unwritable:
+        case TReplayCommand::Wrote:
+        case TReplayCommand::NoWrite:
+            outcomes.Add(command);
             break;
         case TReplayCommand::ExeDir:
         case TReplayCommand::Cwd:

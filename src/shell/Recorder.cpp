@@ -32,24 +32,56 @@ std::string StateName(int state) {
 
 } // namespace
 
-std::vector<uint8_t> TRecordingFileSystem::ReadFile(const std::string& path) {
+std::string TRecordingFileSystem::WatchedName(const std::string& path) const {
     const std::string resolved = Resolve(path);
     const bool watched = !Watched.empty() && resolved.rfind(Watched + "System/", 0) == 0;
-    if (!watched)
-        return TFileSystem::ReadFile(path);
-    TRead read;
-    read.Name = resolved.substr(Watched.size());
+    return watched ? resolved.substr(Watched.size()) : std::string();
+}
+
+template <class F>
+void TRecordingFileSystem::Note(TOperation operation, const std::string& name, F&& run) {
+    TEvent event;
+    event.Operation = operation;
+    event.Name = name;
     try {
-        std::vector<uint8_t> bytes = TFileSystem::ReadFile(path);
-        read.Found = true;
-        read.Content.assign(bytes.begin(), bytes.end());
-        FReads.push_back(std::move(read));
-        return bytes;
-    } catch (const EInOutError&) {
-        // Missing (or unreadable) as the game saw it: the replay finds no file there either.
-        FReads.push_back(std::move(read));
+        run(event);
+    } catch (const EInOutError& e) {
+        // A file that is not there, as the game saw it: the replay finds no file there either.
+        // Any other failure is raised in the replay with the text the game showed.
+        const bool missing = operation == TOperation::Read && e.Code == ENOENT;
+        event.Result = missing ? TEvent::Missing : TEvent::Failed;
+        event.Text = missing ? std::string() : e.what();
+        FEvents.push_back(std::move(event));
         throw;
     }
+    FEvents.push_back(std::move(event));
+}
+
+std::vector<uint8_t> TRecordingFileSystem::ReadFile(const std::string& path) {
+    const std::string name = WatchedName(path);
+    if (name.empty())
+        return TFileSystem::ReadFile(path);
+    std::vector<uint8_t> bytes;
+    Note(TOperation::Read, name, [&](TEvent& event) {
+        bytes = TFileSystem::ReadFile(path);
+        event.Text.assign(bytes.begin(), bytes.end());
+    });
+    return bytes;
+}
+
+void TRecordingFileSystem::CheckWritable(const std::string& path) {
+    const std::string name = WatchedName(path);
+    if (name.empty())
+        return TFileSystem::CheckWritable(path);
+    Note(TOperation::Check, name, [&](TEvent&) { TFileSystem::CheckWritable(path); });
+}
+
+void TRecordingFileSystem::WriteFileAtomic(const std::string& path,
+                                           const std::vector<uint8_t>& bytes) {
+    const std::string name = WatchedName(path);
+    if (name.empty())
+        return TFileSystem::WriteFileAtomic(path, bytes);
+    Note(TOperation::Write, name, [&](TEvent&) { TFileSystem::WriteFileAtomic(path, bytes); });
 }
 
 TRecordingPlatform::TRecordingPlatform(TPlatform& inner) : TForwardingPlatform(inner) {
@@ -68,16 +100,21 @@ void TRecordingPlatform::ShowMessageBox(const std::string& caption, const std::s
     Inner.ShowMessageBox(caption, text);
 }
 
-TRecorder::TRecorder(TProgram& program, TRecordingPlatform& platform, std::FILE* script,
-                     std::FILE* dump)
+bool WriteRecordingHeader(TRecordFile& script) {
+    return script.WriteLine("recording " + std::to_string(RecordingVersion)) &&
+           script.WriteLine("# A game of Bouncero as it was played: replay it with "
+                            "bouncero-replay, watch it with bouncero --play.");
+}
+
+TRecorder::TRecorder(TProgram& program, TRecordingPlatform& platform, TRecordFile& script,
+                     TRecordFile* dump)
     : FProgram(program), FPlatform(platform), FScript(script), FDump(dump),
       FExeDir(platform.FFiles.Watched) {
     if (FDump)
         FDumper = std::make_unique<TReplayDump>(*this);
     FPlatform.KeepEvents = FDump != nullptr;
-    Write("recording " + std::to_string(RecordingVersion));
-    Write("# A game of Bouncero as it was played: replay it with bouncero-replay, watch it "
-          "with bouncero --play.");
+    if (FScript.Lines() == 0 && !WriteRecordingHeader(FScript))
+        Stopped(FScript, "recording");
     for (const std::string& name : DialogEditNames())
         FEdits[name] = FProgram.Control->EditText(name);
     FProgram.Control->OnAction = [this](const std::string& action, const std::string& edit,
@@ -89,9 +126,6 @@ TRecorder::~TRecorder() {
     FProgram.StopObserving();
     if (FProgram.Control)
         FProgram.Control->OnAction = nullptr;
-    std::fflush(FScript);
-    if (FDump)
-        std::fflush(FDump);
 }
 
 std::string TRecorder::RealPath(const std::string& relative) const {
@@ -99,33 +133,66 @@ std::string TRecorder::RealPath(const std::string& relative) const {
     return files.RealPaths(files.Resolve(FExeDir + relative)).front();
 }
 
+std::string TRecorder::Failure() const {
+    return FFailure;
+}
+
+void TRecorder::Stopped(const TRecordFile& file, const char* what) {
+    const std::string problem = std::string("the ") + what + " " + file.Path() +
+                                " stopped at line " + std::to_string(file.Lines()) + ": " +
+                                file.Error();
+    FFailure += (FFailure.empty() ? "" : "; ") + problem;
+    // Without its recording a dump could not be replayed; a dump that stopped takes nothing more.
+    FDumper.reset();
+    FPlatform.KeepEvents = false;
+    // Told at once, in the game's own error box; the recording so far still replays.
+    try {
+        FProgram.App.ShowException("Cannot record: " + problem + "; the game goes on unrecorded");
+    } catch (...) {
+    }
+}
+
 int TRecorder::Write(const std::string& line) {
-    std::fputs(line.c_str(), FScript);
-    std::fputc('\n', FScript);
-    std::fflush(FScript);
-    return ++FLines;
+    if (FScript.Failed())
+        return 0;
+    if (!FScript.WriteLine(line)) {
+        Stopped(FScript, "recording");
+        return 0;
+    }
+    return FScript.Lines();
 }
 
 void TRecorder::WriteDump(int line, const std::string& command, int ran) {
-    if (!FDumper)
+    if (!FDumper || line == 0 || FDump->Failed())
         return;
-    const std::string text = FDumper->Line(line, command, ran);
-    std::fputs(text.c_str(), FDump);
-    std::fputc('\n', FDump);
-    std::fflush(FDump);
+    if (!FDump->WriteLine(FDumper->Line(line, command, ran)))
+        Stopped(*FDump, "live dump");
 }
 
-void TRecorder::WriteReads() {
-    for (const TRecordingFileSystem::TRead& read : FPlatform.FFiles.TakeReads()) {
-        auto known = FReadContent.find(read.Name);
-        if (read.Found) {
-            if (known != FReadContent.end() && known->second == read.Content)
-                continue;
-            Write("file " + read.Name + " " + EscapeFileText(read.Content));
-            FReadContent[read.Name] = read.Content;
-        } else {
-            Write("nofile " + read.Name);
-            FReadContent.erase(read.Name);
+void TRecorder::WriteFileEvents() {
+    using TEvent = TRecordingFileSystem::TEvent;
+    for (const TEvent& event : FPlatform.FFiles.TakeEvents()) {
+        const std::string& name = event.Name;
+        const std::string error = " " + EscapeFileText(event.Text);
+        switch (event.Operation) {
+        case TFileOutcomes::TOperation::Read:
+            if (event.Result == TEvent::Done) {
+                auto known = FReadContent.find(name);
+                if (known != FReadContent.end() && known->second == event.Text)
+                    break;
+                Write("file " + name + " " + EscapeFileText(event.Text));
+                FReadContent[name] = event.Text;
+                break;
+            }
+            Write((event.Result == TEvent::Missing ? "nofile " + name : "noread " + name + error));
+            FReadContent.erase(name);
+            break;
+        case TFileOutcomes::TOperation::Check:
+            Write(event.Result == TEvent::Done ? "writable " + name : "unwritable " + name + error);
+            break;
+        case TFileOutcomes::TOperation::Write:
+            Write(event.Result == TEvent::Done ? "wrote " + name : "nowrite " + name + error);
+            break;
         }
     }
 }
@@ -168,7 +235,7 @@ void TRecorder::WriteEdits() {
 }
 
 void TRecorder::Started() {
-    WriteReads();
+    WriteFileEvents();
     WriteDump(Write("start"), "start", -1);
     Write("items " + HexChecksum(ImageItemsChecksum(*FProgram.Game)));
 }
@@ -180,7 +247,7 @@ void TRecorder::KeyDelivered(int key) {
 void TRecorder::KeyHandled() {
     if (FPendingKey < 0)
         return;
-    WriteReads();
+    WriteFileEvents();
     const int line = Write("key " + std::to_string(FPendingKey));
     FPendingKey = -1;
     // Esc: the replay's line shows the game after its shut-down.
@@ -196,7 +263,7 @@ void TRecorder::TickStarting() {
 }
 
 void TRecorder::TickRan(int lag) {
-    WriteReads();
+    WriteFileEvents();
     WriteStates();
     WriteDump(Write("tick " + std::to_string(lag)), "tick", FTickCouldRun ? 1 : 0);
 }
@@ -213,9 +280,15 @@ void TRecorder::DialogAction(const std::string& action, const std::string& edit,
         KeyHandled();
         return;
     }
+    if (action == "edit") {
+        // Typed: written at once, with the dialog as it now stands, so that every edit typed
+        // over a paused game has its own line and the replay passes through the same states.
+        WriteEdits();
+        return;
+    }
     if (!done) {
         WriteEdits();
-        WriteReads();
+        WriteFileEvents();
         FActionLine = Write("dialog " + action + (edit.empty() ? "" : " " + edit));
         return;
     }

@@ -6,31 +6,41 @@
 #include "replay/Replay.h"
 #include "shell/ForwardingPlatform.h"
 #include "shell/Program.h"
+#include "shell/RecordFile.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The file system of a recorded game: it reads and writes as the game's own, and tells which
-// files of the game's System folder were read and what they held.
+// The file system of a recorded game: it reads and writes as the game's own, and tells what
+// became of each read, writability check and write of the game's System folder.
 class TRecordingFileSystem : public TFileSystem {
 public:
     // The folder whose System files are noted, ending in "/" (the game's ExeDir).
     std::string Watched;
-    // The reads since the last call: relative name and content; no content when missing.
-    struct TRead {
+    using TOperation = TFileOutcomes::TOperation;
+    // One operation: relative name, and whether it went through (a read found the file), found
+    // no file (reads only) or failed with an error.
+    struct TEvent {
+        TOperation Operation = TOperation::Read;
         std::string Name;
-        bool Found = false;
-        std::string Content;
+        enum TResult { Done, Missing, Failed } Result = Done;
+        std::string Text; // a read: the content; a failure: the error's text
     };
-    std::vector<TRead> TakeReads() { return std::exchange(FReads, {}); }
+    // The operations since the last call, in order.
+    std::vector<TEvent> TakeEvents() { return std::exchange(FEvents, {}); }
     std::vector<uint8_t> ReadFile(const std::string& path) override;
+    void CheckWritable(const std::string& path) override;
+    void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) override;
 
 private:
-    std::vector<TRead> FReads;
+    std::vector<TEvent> FEvents;
+    // The name of a watched file, or empty.
+    std::string WatchedName(const std::string& path) const;
+    // Runs the operation, noting its outcome (a failure is raised on).
+    template <class F> void Note(TOperation operation, const std::string& name, F&& run);
 };
 
 // The real platform, with the files read noted, and the sounds started and the error boxes
@@ -47,12 +57,21 @@ public:
     std::vector<std::string> Sounds, Boxes;
 };
 
+// A recording's first lines: its format, and what it is. False when they cannot be written.
+bool WriteRecordingHeader(TRecordFile& script);
+
 class TRecorder : public TProgramObserver, public TDumpSource {
 public:
-    // Writes the script to script and, when dump is not null, the live dump to dump; both
-    // stay open until the recorder goes. Hooks itself into the program.
-    TRecorder(TProgram& program, TRecordingPlatform& platform, std::FILE* script, std::FILE* dump);
+    // Writes the script to script (after its header, written here unless it is already) and,
+    // when dump is not null, the live dump to dump; both must outlive the recorder. Hooks
+    // itself into the program.
+    TRecorder(TProgram& program, TRecordingPlatform& platform, TRecordFile& script,
+              TRecordFile* dump);
     ~TRecorder() override;
+
+    // A file that stopped being writable, as one line for the player ("the recording game.rec
+    // stopped at line 812: No space left on device"); empty while both are written.
+    std::string Failure() const;
 
     void Started() override;
     void KeyDelivered(int key) override;
@@ -70,22 +89,26 @@ public:
 
 private:
     void DialogAction(const std::string& action, const std::string& edit, bool done);
-    // Writes one script line (flushed at once, so that a crash keeps it) and returns its number.
+    // Writes one script line (at once, so that a crash keeps it) and returns its number; 0
+    // once the recording could not be written.
     int Write(const std::string& line);
     void WriteDump(int line, const std::string& command, int ran);
-    // What the next command needs before it: the files read, the input states as the tick
-    // read them, the dialog's edits as they stand.
-    void WriteReads();
+    // A file that cannot be written any more: the player is told, and the game goes on
+    // without it (without the dump too when the recording stopped: it could not be replayed).
+    void Stopped(const TRecordFile& file, const char* what);
+    // What the next command needs before it: the file operations and what came of them, the
+    // input states as the tick read them, the dialog's edits as they stand.
+    void WriteFileEvents();
     void WriteStates();
     void WriteEdits();
 
     TProgram& FProgram;
     TRecordingPlatform& FPlatform;
-    std::FILE* FScript;
-    std::FILE* FDump;
+    TRecordFile& FScript;
+    TRecordFile* FDump;
     std::unique_ptr<TReplayDump> FDumper;
     std::string FExeDir;
-    int FLines = 0;
+    std::string FFailure;
     int FPendingKey = -1;       // a key delivered whose line is not written yet
     int FKeyLine = 0;           // the line of a key whose dump waits for the shut-down
     int FActionLine = 0;        // the line of the dialog action being carried out

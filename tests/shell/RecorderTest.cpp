@@ -18,16 +18,15 @@ using TTexts = std::vector<std::string>;
 struct RecordingPlatform : ::testing::TestWithParam<bool> {
     TTempDir Dir;
     THeadlessPlatform Inner;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> Script{nullptr, &std::fclose};
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> Dump{nullptr, &std::fclose};
+    std::unique_ptr<TRecordFile> Script, Dump;
     void SetUp() override {
         Dir.WriteSettings("3\r\n5\r\n", "1\r\n1\r\n", "0\r\n");
         Dir.WriteMap(1, "1\r\n1111111111\r\n");
         Inner.ExePath = Dir.Path() + "/bouncero";
         Inner.FileSystem.CurrentDirectory = BuiltGameDir();
-        Script.reset(std::fopen((Dir.Path() + "/game.rec").c_str(), "w"));
+        Script = TRecordFile::Open(Dir.Path() + "/game.rec");
         if (GetParam())
-            Dump.reset(std::fopen((Dir.Path() + "/game.dump").c_str(), "w"));
+            Dump = TRecordFile::Open(Dir.Path() + "/game.dump");
         ASSERT_TRUE(Script);
     }
 };
@@ -36,7 +35,7 @@ TEST_P(RecordingPlatform, KeepsSoundsAndBoxesOnlyForALiveDump) {
     const bool dumping = GetParam();
     TRecordingPlatform platform(Inner);
     TProgram program(platform);
-    TRecorder recorder(program, platform, Script.get(), Dump.get());
+    TRecorder recorder(program, platform, *Script, Dump.get());
     for (int i = 0; i < 1000; ++i)
         platform.SoundStarted("Sounds", "Crash");
     platform.ShowMessageBox("Bouncero", "File not found");
@@ -57,14 +56,12 @@ TRecorded RecordDialogClosedBy(const TTempDir& dir, const std::vector<TEvent>& c
     inner.ExePath = dir.Path() + "/bouncero";
     inner.FileSystem.CurrentDirectory = BuiltGameDir();
     {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> script(
-            std::fopen((dir.Path() + "/game.rec").c_str(), "w"), &std::fclose);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> dump(
-            std::fopen((dir.Path() + "/game.dump").c_str(), "w"), &std::fclose);
+        std::unique_ptr<TRecordFile> script = TRecordFile::Open(dir.Path() + "/game.rec");
+        std::unique_ptr<TRecordFile> dump = TRecordFile::Open(dir.Path() + "/game.dump");
         TRecordingPlatform platform(inner);
         TProgram program(platform);
         program.App.ModalBlocking = false;
-        TRecorder recorder(program, platform, script.get(), dump.get());
+        TRecorder recorder(program, platform, *script, dump.get());
         program.ShowMainWindow();
         TEvent f2;
         f2.Kind = TEvent::KeyDown;

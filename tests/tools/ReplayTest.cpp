@@ -91,8 +91,8 @@ TEST(ReplayScript, FileContentsRoundTripThroughOneLine) {
         EXPECT_EQ(escaped.find_first_of("\r\n"), std::string::npos);
         TReplayScript script = ParseReplayScript("file System/Maps/Level1.txt " + escaped + "\n");
         ASSERT_EQ(script.Commands.size(), 1u);
-        EXPECT_EQ(script.Commands[0].Name, "System/Maps/Level1.txt");
-        EXPECT_EQ(script.Commands[0].Text, content);
+        EXPECT_EQ(script.Commands[0].Name(), "System/Maps/Level1.txt");
+        EXPECT_EQ(script.Commands[0].Text(), content);
     }
 }
 
@@ -159,33 +159,34 @@ TEST(ReplayScript, ReadsEveryCommandWithItsArguments) {
     const auto& c = script.Commands;
     ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].Kind, TReplayCommand::ExeDir);
-    EXPECT_EQ(c[0].Text, "game dir");
+    EXPECT_EQ(c[0].Text(), "game dir");
     EXPECT_EQ(c[0].Line, 2);
     EXPECT_EQ(c[1].Kind, TReplayCommand::Cwd);
-    EXPECT_EQ(c[1].Text, "/tmp");
+    EXPECT_EQ(c[1].Text(), "/tmp");
     EXPECT_EQ(c[2].Kind, TReplayCommand::Start);
     EXPECT_EQ(c[3].Kind, TReplayCommand::Key);
     EXPECT_EQ(c[3].Value, 32);
     EXPECT_EQ(c[3].Line, 6);
     EXPECT_EQ(c[4].Kind, TReplayCommand::Press);
-    EXPECT_EQ(c[4].States, (std::vector<int>{isLeft, isButton3, isButton32}));
+    EXPECT_EQ(c[4].States,
+              (uint64_t(1) << isLeft) | (uint64_t(1) << isButton3) | (uint64_t(1) << isButton32));
     EXPECT_EQ(c[5].Kind, TReplayCommand::Release);
-    EXPECT_EQ(c[5].States, (std::vector<int>{isLeft}));
+    EXPECT_EQ(c[5].States, uint64_t(1) << isLeft);
     EXPECT_EQ(c[6].Kind, TReplayCommand::Tick);
     EXPECT_EQ(c[6].Value, 16);
     EXPECT_EQ(c[7].Kind, TReplayCommand::Ticks);
     EXPECT_EQ(c[7].Count, 120);
     EXPECT_EQ(c[7].Value, 17);
-    EXPECT_EQ(c[7].Word, "ticks");
+    EXPECT_STREQ(c[7].Word(), "ticks");
     EXPECT_EQ(c[8].Kind, TReplayCommand::Active);
     EXPECT_EQ(c[8].Value, 0);
     EXPECT_EQ(c[9].Kind, TReplayCommand::DialogUp);
-    EXPECT_EQ(c[9].Name, "SlowSpeed");
+    EXPECT_EQ(c[9].Name(), "SlowSpeed");
     EXPECT_EQ(c[10].Kind, TReplayCommand::DialogDown);
-    EXPECT_EQ(c[10].Name, "EndLevel");
+    EXPECT_EQ(c[10].Name(), "EndLevel");
     EXPECT_EQ(c[11].Kind, TReplayCommand::DialogOk);
     EXPECT_EQ(c[12].Kind, TReplayCommand::DialogCancel);
-    EXPECT_EQ(c[12].Word, "dialog");
+    EXPECT_STREQ(c[12].Word(), "dialog");
     EXPECT_EQ(c[12].Line, 15);
 }
 
@@ -203,8 +204,8 @@ TEST_P(ReplayDialogSet, KeepsTheTextAsItIs) {
     ASSERT_EQ(script.Commands.size(), 2u);
     const TReplayCommand& c = script.Commands[1];
     EXPECT_EQ(c.Kind, TReplayCommand::DialogSet);
-    EXPECT_EQ(c.Name, GetParam().Name);
-    EXPECT_EQ(c.Text, GetParam().Text);
+    EXPECT_EQ(c.Name(), GetParam().Name);
+    EXPECT_EQ(c.Text(), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

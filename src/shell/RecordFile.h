@@ -1,0 +1,40 @@
+// The files a recorded game is written to (the recording and the live dump): opened without
+// ever waiting, written a whole line at a time, and a failure kept for the report.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TRecordFile {
+public:
+    // Opens path for writing, made empty (or created), without waiting: a pipe with no reader
+    // or anything else that cannot be opened at once is refused. Throws std::runtime_error
+    // with the reason.
+    static std::unique_ptr<TRecordFile> Open(const std::string& path);
+    // Writes to an open descriptor, which the file then owns.
+    TRecordFile(int fd, std::string path);
+    virtual ~TRecordFile();
+    TRecordFile(const TRecordFile&) = delete;
+    TRecordFile& operator=(const TRecordFile&) = delete;
+
+    // The line and its line end, written at once, so that a crash or a kill keeps every line
+    // written before it. After the first failure nothing more is written: false.
+    bool WriteLine(const std::string& line);
+    // The lines written whole.
+    int Lines() const { return FLines; }
+    bool Failed() const { return FError != 0; }
+    // The failure, as the system says it ("No space left on device").
+    std::string Error() const;
+    const std::string& Path() const { return FPath; }
+
+protected:
+    // Writes what it can of the bytes; the number written, or -1 with errno set.
+    virtual long WriteSome(const char* data, size_t size);
+
+private:
+    int FFd;
+    std::string FPath;
+    std::string FLine; // the line with its line end, its room kept from line to line
+    int FLines = 0;
+    int FError = 0;
+};
