@@ -33,7 +33,7 @@ struct TRecordFiles {
 };
 
 // Opens what the command line names; false, with the reason on standard error, when a file
-// cannot be opened at once or the recording's first lines cannot be written.
+// cannot be opened at once or written (the recording's first lines are written here).
 bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
     const struct {
         const std::string& Path;
@@ -51,10 +51,17 @@ bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
             return false;
         }
     }
-    if (files.Script && !WriteRecordingHeader(*files.Script)) {
-        std::fprintf(stderr, "bouncero: cannot write the recording %s: %s\n", line.Record.c_str(),
-                     files.Script->Error().c_str());
-        return false;
+    // Only once both are open is anything that was in them replaced.
+    for (const auto& w : wanted) {
+        if (!w.File)
+            continue;
+        const bool written =
+            w.File->Empty() && (w.File != files.Script || WriteRecordingHeader(*files.Script));
+        if (!written) {
+            std::fprintf(stderr, "bouncero: cannot write the %s %s: %s\n", w.What,
+                         w.Path.c_str(), w.File->Error().c_str());
+            return false;
+        }
     }
     return true;
 }

@@ -10,9 +10,9 @@
 
 std::unique_ptr<TRecordFile> TRecordFile::Open(const std::string& path) {
     // Opened without waiting: a pipe with no reader gives ENXIO at once instead of blocking
-    // until one comes. Once open, writes wait as writes do (a pipe's reader may be slow).
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // until one comes. Once open, writes wait as writes do (a pipe's reader may be slow). Not
+    // made empty here: the other file may yet be refused, and then nothing is lost.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int code = errno;
         throw std::runtime_error(code == ENXIO ? "a pipe with nothing reading it"
@@ -29,6 +29,16 @@ TRecordFile::TRecordFile(int fd, std::string path) : FFd(fd), FPath(std::move(pa
 TRecordFile::~TRecordFile() {
     if (FFd >= 0)
         ::close(FFd);
+}
+
+bool TRecordFile::Empty() {
+    struct stat info;
+    if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode))
+        return true;
+    if (::ftruncate(FFd, 0) == 0)
+        return true;
+    FError = errno;
+    return false;
 }
 
 long TRecordFile::WriteSome(const char* data, size_t size) {

@@ -7,10 +7,13 @@
 
 class TRecordFile {
 public:
-    // Opens path for writing, made empty (or created), without waiting: a pipe with no reader
-    // or anything else that cannot be opened at once is refused. Throws std::runtime_error
-    // with the reason.
+    // Opens path for writing (created when missing) without waiting: a pipe with no reader or
+    // anything else that cannot be opened at once is refused. Throws std::runtime_error with
+    // the reason. A file that is there keeps its content until Empty.
     static std::unique_ptr<TRecordFile> Open(const std::string& path);
+    // Makes a regular file empty, to be written from its start; false, with the error kept,
+    // when it cannot be.
+    bool Empty();
     // Writes to an open descriptor, which the file then owns.
     TRecordFile(int fd, std::string path);
     virtual ~TRecordFile();

@@ -421,6 +421,17 @@ quit_game() {
     check_log
 }
 
+# replays_same REC LIVE [DIR]: bouncero-replay of the recording REC, run from DIR (default
+# $E2E_TMP), must give the live dump LIVE byte for byte; fails the test with the first
+# difference otherwise.
+replays_same() {
+    (cd "${3:-$E2E_TMP}" && ASAN_OPTIONS=detect_leaks=0 "$GAME/bouncero-replay" "$1") \
+        >"$E2E_TMP/replayed.dump" 2>"$E2E_TMP/replay.err" ||
+        fail "bouncero-replay of $1 failed: $(cat "$E2E_TMP/replay.err")"
+    cmp -s "$2" "$E2E_TMP/replayed.dump" ||
+        fail "the replay of $1 differs from the live game: $("$GAME/bouncero-replay" --compare "$2" "$E2E_TMP/replayed.dump" | head -n 3)"
+}
+
 # check_log: fails the test when the sanitizers reported anything in the last run.
 check_log() {
     if grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error:' -e 'ERROR: LeakSanitizer' \

@@ -65,14 +65,7 @@ grep -q '"LifeEnergy":[0-9]*[^0-9]' "$LIVE" || fail "no life energy in the dump"
 energies=$(grep -o '"LifeEnergy":[0-9-]*' "$LIVE" | sort -u | wc -l)
 [ "$energies" -gt 1 ] || fail "no ball was lost (the life energy never changed)"
 
-# replays_same DIR: bouncero-replay of the recording, run from DIR, gives the live dump.
-replays_same() {
-    (cd "$1" && ASAN_OPTIONS=detect_leaks=0 "$REPLAY" "$REC") >"$E2E_TMP/replayed.dump" \
-        2>"$E2E_TMP/replay.err" || fail "bouncero-replay failed: $(cat "$E2E_TMP/replay.err")"
-    cmp -s "$LIVE" "$E2E_TMP/replayed.dump" ||
-        fail "the replay differs from the live game: $("$REPLAY" --compare "$LIVE" "$E2E_TMP/replayed.dump" | head -n 3)"
-}
-replays_same "$GAME"
+replays_same "$REC" "$LIVE" "$GAME"
 e2e_log "bouncero-replay gives the live dump, $(wc -l <"$LIVE") lines"
 
 # Another folder whose own settings say otherwise: the recording carries what it started from.
@@ -82,7 +75,7 @@ printf '2\r\n3\r\n' >"$OTHER/System/BallSpeed/Speed.txt"
 printf '5\r\n9\r\n' >"$OTHER/System/Levels/Levels.txt"
 printf '999\r\n' >"$OTHER/System/Result/MaxResult.txt"
 cp "$REC" "$OTHER/game.rec"
-REC="$OTHER/game.rec" replays_same "$OTHER"
+replays_same "$OTHER/game.rec" "$LIVE" "$OTHER"
 [ "$(cat "$OTHER/System/Result/MaxResult.txt")" = "$(printf '999\r\n')" ] ||
     fail "replaying wrote into the folder it ran from"
 e2e_log "the same from another folder with other settings"
