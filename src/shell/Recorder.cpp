@@ -287,16 +287,18 @@ void TRecorder::DialogAction(const std::string& action, const std::string& edit,
         return;
     }
     if (!done) {
+        // The edits as the action finds them come first.
         WriteEdits();
-        WriteFileEvents();
-        FActionLine = Write("dialog " + action + (edit.empty() ? "" : " " + edit));
         return;
     }
+    // The action's line once it is done, after what came of the files it read and wrote (OK's
+    // checks and writes): the replay must know those outcomes before it carries the action out.
+    WriteFileEvents();
+    WriteDump(Write("dialog " + action + (edit.empty() ? "" : " " + edit)), "dialog", -1);
     // A spinner changes its edit as the replay's click does.
     if (TControlForm* dialog = FProgram.Control.get())
         for (const std::string& name : DialogEditNames())
             FEdits[name] = dialog->EditText(name);
-    WriteDump(FActionLine, "dialog", -1);
 }
 
 void TRecorder::ShutDown() {

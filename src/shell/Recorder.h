@@ -111,7 +111,6 @@ private:
     std::string FFailure;
     int FPendingKey = -1;       // a key delivered whose line is not written yet
     int FKeyLine = 0;           // the line of a key whose dump waits for the shut-down
-    int FActionLine = 0;        // the line of the dialog action being carried out
     bool FTickCouldRun = false; // whether the display could draw when the tick began
     uint64_t FStates = 0;       // the input states as the script holds them
     std::map<std::string, std::string> FReadContent; // what each file was last recorded as
