@@ -138,16 +138,20 @@ std::string TRecorder::Failure() const {
 }
 
 void TRecorder::Stopped(const TRecordFile& file, const char* what) {
-    const std::string problem = std::string("the ") + what + " " + file.Path() +
-                                " stopped at line " + std::to_string(file.Lines()) + ": " +
-                                file.Error();
-    FFailure += (FFailure.empty() ? "" : "; ") + problem;
+    const std::string lines = std::to_string(file.Lines());
+    FFailure += std::string(FFailure.empty() ? "" : "; ") + "the " + what + " " + file.Path() +
+                " stopped at line " + lines + ": " + file.Error();
     // Without its recording a dump could not be replayed; a dump that stopped takes nothing more.
     FDumper.reset();
     FPlatform.KeepEvents = false;
-    // Told at once, in the game's own error box; the recording so far still replays.
+    // Told at once, in the game's own error box, in lines short enough for it.
+    const std::string name = file.Path().substr(file.Path().rfind('/') + 1);
+    const bool recording = &file == &FScript;
     try {
-        FProgram.App.ShowException("Cannot record: " + problem + "; the game goes on unrecorded");
+        FProgram.App.ShowException(
+            "Cannot write the " + std::string(what) + " " + name + ": " + file.Error() + ".\n" +
+            "Its first " + lines + " lines are kept; the game goes on " +
+            (recording ? "unrecorded" : "without it"));
     } catch (...) {
     }
 }
