@@ -211,7 +211,8 @@ void TReplayDump::Restamp() {
 TReplayDump::TFileStamp TReplayDump::Stamp(size_t file) const {
     TFileStamp stamp;
     struct stat info;
-    if (::stat(FSource.RealPath(WatchedFiles[file]).c_str(), &info) == 0) {
+    // Only a file counts: a folder or a pipe in its place holds nothing the game wrote.
+    if (::stat(FSource.RealPath(WatchedFiles[file]).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         stamp.Exists = true;
         stamp.Inode = info.st_ino;
         stamp.Modified = Nanoseconds(info.st_mtim);
