@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,89 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadScript{"file System/a \\x4\n", 1, "bad escape"},
                       TBadScript{"nofile System//a\n", 1, "file of the game's folder"},
                       TBadScript{"items 12ab\n", 1, "16 hex digits"},
-                      TBadScript{"items 0123456789ABCDEF\n", 1, "16 hex digits"}));
+                      TBadScript{"items 0123456789ABCDEF\n", 1, "16 hex digits"},
+                      // What came of the file operations.
+                      TBadScript{"noread System/a\n", 1, "needs the error's text"},
+                      TBadScript{"nowrite System/a \n", 1, "needs the error's text"},
+                      TBadScript{"unwritable System/../a Disk full\n", 1, "file of the game's"},
+                      TBadScript{"nowrite System/a \\q\n", 1, "bad escape"},
+                      TBadScript{"wrote\n", 1, "'wrote' needs a file of the game's folder"},
+                      TBadScript{"writable System/a b\n", 1, "too many arguments"},
+                      TBadScript{"writable /etc/passwd\n", 1, "file of the game's folder"},
+                      // A repeat count past its limit: refused, not run for hours.
+                      TBadScript{"ticks 2147483647 16\n", 1, "from 1 to 1000000"},
+                      TBadScript{"start\nticks 1000001 16\n", 2, "from 1 to 1000000"}));
+
+// The limits of a script, just inside and just outside: the longest line, the most ticks of
+// one line and of a whole script.
+TEST(ReplayScript, LimitsHoldJustInsideAndAreRefusedJustOutside) {
+    const std::string longest = "#" + std::string(MaxScriptLineBytes - 1, 'x') + "\n";
+    EXPECT_NO_THROW(ParseReplayScript("start\n" + longest));
+    EXPECT_NO_THROW(
+        ParseReplayScript("start\n" + longest.substr(0, MaxScriptLineBytes - 1) + "\r\n"));
+    std::string repeats;
+    for (int64_t ticks = 0; ticks < MaxScriptTicks; ticks += MaxTicksRepeat)
+        repeats += "ticks " + std::to_string(MaxTicksRepeat) + " 16\n";
+    EXPECT_EQ(ParseReplayScript(repeats).Commands.size(), size_t(MaxScriptTicks / MaxTicksRepeat));
+    const struct {
+        std::string Script;
+        int Line;
+        const char* Says;
+    } outside[] = {
+        {"start\n#" + std::string(MaxScriptLineBytes, 'x') + "\n", 2, "a line longer than"},
+        {repeats + "tick 16\n", int(MaxScriptTicks / MaxTicksRepeat) + 1, "ticks in all"},
+    };
+    for (const auto& c : outside) {
+        try {
+            ParseReplayScript(c.Script);
+            ADD_FAILURE() << "accepted: " << c.Says;
+        } catch (const EReplayError& e) {
+            EXPECT_EQ(e.Line, c.Line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Each line a recording writes of what came of a file operation reads back as written, its
+// error text escaped as a file's content is.
+TEST(ReplayScript, OutcomeLinesRoundTrip) {
+    const std::string text = "Disk # full\\ \r\n";
+    const struct {
+        const char* Word;
+        TReplayCommand::TKind Kind;
+        bool Failed;
+    } lines[] = {
+        {"noread", TReplayCommand::NoRead, true},
+        {"writable", TReplayCommand::Writable, false},
+        {"unwritable", TReplayCommand::Unwritable, true},
+        {"wrote", TReplayCommand::Wrote, false},
+        {"nowrite", TReplayCommand::NoWrite, true},
+    };
+    for (const auto& l : lines) {
+        const std::string line = std::string(l.Word) + " System/Levels/Levels.txt" +
+                                 (l.Failed ? " " + EscapeFileText(text) : "") + "\n";
+        const TReplayScript script = ParseReplayScript(line);
+        ASSERT_EQ(script.Commands.size(), 1u) << line;
+        const TReplayCommand& c = script.Commands[0];
+        EXPECT_EQ(c.Kind, l.Kind) << line;
+        EXPECT_STREQ(c.Word(), l.Word);
+        EXPECT_EQ(c.Name(), "System/Levels/Levels.txt");
+        EXPECT_EQ(c.Text(), l.Failed ? text : "") << line;
+    }
+}
+
+// The names and texts stay with every copy of a script.
+TEST(ReplayScript, ACopyKeepsItsTexts) {
+    std::string big(20000, 'b');
+    std::optional<TReplayScript> first =
+        ParseReplayScript("file System/a.txt " + big + "\ndialog set NameEdit  x \n");
+    const TReplayScript copy = *first;
+    first.reset();
+    ASSERT_EQ(copy.Commands.size(), 2u);
+    EXPECT_EQ(copy.Commands[0].Text(), big);
+    EXPECT_EQ(copy.Commands[1].Name(), "NameEdit");
+    EXPECT_EQ(copy.Commands[1].Text(), " x ");
+}
 
 // A file's content goes into one line and comes back byte for byte.
 TEST(ReplayScript, FileContentsRoundTripThroughOneLine) {
@@ -114,8 +197,14 @@ TEST(ReplayScript, FilesThatAreNoScriptAreRefusedWithTheReason) {
     dir.Write("game.rec", "recording 1\nstart\ntick 16\n");
     EXPECT_EQ(LoadReplayScript(dir.Path() + "/game.rec").Commands.size(), 3u);
     ASSERT_EQ(::mkfifo((dir.Path() + "/pipe.rec").c_str(), 0644), 0);
-    dir.Write("long.rec", "");
-    std::filesystem::resize_file(dir.Path() + "/long.rec", MaxScriptBytes + 1);
+    // The longest file read: lines of blanks up to the limit; one byte more is refused.
+    std::string longest;
+    while (longest.size() + 80 <= MaxScriptBytes)
+        longest += std::string(79, ' ') + "\n";
+    longest += std::string(MaxScriptBytes - longest.size() - 1, ' ') + "\n";
+    dir.Write("longest.rec", longest);
+    EXPECT_NO_THROW(LoadReplayScript(dir.Path() + "/longest.rec"));
+    dir.Write("long.rec", longest + "\n");
     const struct {
         const char* Name;
         const char* Says;
