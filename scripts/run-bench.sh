@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs the benchmarks of a build: the frame tick on its fixed scenes, the present, real play by
 # the level bot, then start-up time and memory and the CPU in play of the game beside a bare
-# SDL program on a private Xvfb screen. The figures come last, one a line
-# ("ratio busy_tick/sdl_software: 0.25").
+# SDL program on a private Xvfb screen, and the memory that reading the largest recording
+# takes. The figures come last, one a line ("ratio busy_tick/sdl_software: 0.25").
 #
 #   scripts/run-bench.sh BUILD_DIR [RUNS]
 #
@@ -100,7 +100,18 @@ else
 fi
 grep -v -E '^(ratio|time|error) ' "$TMP/cpu.txt"
 
+echo "== a recording's memory =="
+if [ -n "$number" ]; then
+    SCRIPTS=$(cd "$(dirname "$0")/.." && pwd)
+    mkdir -p "$TMP/recordings"
+    DISPLAY=":$number" sh "$SCRIPTS/bench/recording_memory.sh" "$TMP/game" "$TMP/recordings" \
+        >"$TMP/memory.txt" 2>&1 || status=1
+else
+    echo "error recording_memory: no Xvfb" >"$TMP/memory.txt"
+fi
+grep -v -E '^(ratio|memory|error) ' "$TMP/memory.txt"
+
 echo "== figures =="
 grep -h -E '^(ratio|allocs|time|count|memory|delta|delta_like_game|error) ' "$TMP/tick.txt" \
-    "$TMP/present.txt" "$TMP/realplay.txt" "$TMP/startup.txt" "$TMP/cpu.txt"
+    "$TMP/present.txt" "$TMP/realplay.txt" "$TMP/startup.txt" "$TMP/cpu.txt" "$TMP/memory.txt"
 exit $status
