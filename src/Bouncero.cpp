@@ -58,8 +58,8 @@ bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
         const bool written =
             w.File->Empty() && (w.File != files.Script || WriteRecordingHeader(*files.Script));
         if (!written) {
-            std::fprintf(stderr, "bouncero: cannot write the %s %s: %s\n", w.What,
-                         w.Path.c_str(), w.File->Error().c_str());
+            std::fprintf(stderr, "bouncero: cannot write the %s %s: %s\n", w.What, w.Path.c_str(),
+                         w.File->Error().c_str());
             return false;
         }
     }

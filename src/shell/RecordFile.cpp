@@ -12,7 +12,8 @@ std::unique_ptr<TRecordFile> TRecordFile::Open(const std::string& path) {
     // Opened without waiting: a pipe with no reader gives ENXIO at once instead of blocking
     // until one comes. Once open, writes wait as writes do (a pipe's reader may be slow). Not
     // made empty here: the other file may yet be refused, and then nothing is lost.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int code = errno;
         throw std::runtime_error(code == ENXIO ? "a pipe with nothing reading it"

@@ -148,10 +148,10 @@ void TRecorder::Stopped(const TRecordFile& file, const char* what) {
     const std::string name = file.Path().substr(file.Path().rfind('/') + 1);
     const bool recording = &file == &FScript;
     try {
-        FProgram.App.ShowException(
-            "Cannot write the " + std::string(what) + " " + name + ": " + file.Error() + ".\n" +
-            "Its first " + lines + " lines are kept; the game goes on " +
-            (recording ? "unrecorded" : "without it"));
+        FProgram.App.ShowException("Cannot write the " + std::string(what) + " " + name + ": " +
+                                   file.Error() + ".\n" + "Its first " + lines +
+                                   " lines are kept; the game goes on " +
+                                   (recording ? "unrecorded" : "without it"));
     } catch (...) {
     }
 }
