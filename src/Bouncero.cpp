@@ -32,9 +32,8 @@ struct TRecordFiles {
     std::unique_ptr<TRecordFile> Script, Dump;
 };
 
-// Opens what the command line names; false, with the reason on standard error, when a file
-// cannot be opened at once or written (the recording's first lines are written here).
-bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
+// Opens and empties both files, and writes the recording's first lines.
+bool OpenBothRecordFiles(const TCommandLine& line, TRecordFiles& files) {
     const struct {
         const std::string& Path;
         std::unique_ptr<TRecordFile>& File;
@@ -64,6 +63,18 @@ bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
         }
     }
     return true;
+}
+
+// Opens what the command line names; false, with the reason on standard error, when a file
+// cannot be opened at once or written (the recording's first lines are written here). A file
+// made for it is then taken away again.
+bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
+    if (OpenBothRecordFiles(line, files))
+        return true;
+    for (std::unique_ptr<TRecordFile>* file : {&files.Script, &files.Dump})
+        if (*file)
+            (*file)->Abandon();
+    return false;
 }
 
 // Plays while writing the recording (and the live dump, when asked) as it goes. A file that

@@ -12,8 +12,14 @@ std::unique_ptr<TRecordFile> TRecordFile::Open(const std::string& path) {
     // Opened without waiting: a pipe with no reader gives ENXIO at once instead of blocking
     // until one comes. Once open, writes wait as writes do (a pipe's reader may be slow). Not
     // made empty here: the other file may yet be refused, and then nothing is lost.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    constexpr int Flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // Made new when it is not there, so that a refusal can take it away again.
+    bool made = true;
+    int fd = ::open(path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        made = false;
+        fd = ::open(path.c_str(), Flags);
+    }
     if (fd < 0) {
         const int code = errno;
         throw std::runtime_error(code == ENXIO ? "a pipe with nothing reading it"
@@ -22,7 +28,15 @@ std::unique_ptr<TRecordFile> TRecordFile::Open(const std::string& path) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return std::make_unique<TRecordFile>(fd, path);
+    auto file = std::make_unique<TRecordFile>(fd, path);
+    file->FMade = made;
+    return file;
+}
+
+void TRecordFile::Abandon() {
+    if (FMade)
+        ::unlink(FPath.c_str());
+    FMade = false;
 }
 
 TRecordFile::TRecordFile(int fd, std::string path) : FFd(fd), FPath(std::move(path)) {}

@@ -14,6 +14,8 @@ public:
     // Makes a regular file empty, to be written from its start; false, with the error kept,
     // when it cannot be.
     bool Empty();
+    // Not used after all: a file that Open made is removed again.
+    void Abandon();
     // Writes to an open descriptor, which the file then owns.
     TRecordFile(int fd, std::string path);
     virtual ~TRecordFile();
@@ -40,4 +42,5 @@ private:
     std::string FLine; // the line with its line end, its room kept from line to line
     int FLines = 0;
     int FError = 0;
+    bool FMade = false; // Open made the file
 };

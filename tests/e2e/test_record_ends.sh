@@ -8,8 +8,8 @@
 e2e_setup "$1"
 export ASAN_OPTIONS=detect_leaks=0
 
-# refused_at_once WHAT STATUS ARGS...: the program exits with STATUS within a few seconds (the
-# sanitized build's start-up), saying why on standard error, and opens no window.
+# refused_at_once WHAT STATUS ARGS...: the program exits with STATUS within a second, saying why
+# on standard error, and opens no window.
 refused_at_once() {
     what=$1
     want=$2
@@ -19,7 +19,7 @@ refused_at_once() {
     status=$?
     took=$(($(now_ms) - started))
     [ "$status" -eq "$want" ] || fail "$what: status $status, not $want: $(cat "$E2E_TMP/refused.out")"
-    [ "$took" -lt 5000 ] || fail "$what: took $took ms"
+    [ "$took" -lt 1000 ] || fail "$what: took $took ms"
     [ -s "$E2E_TMP/refused.out" ] || fail "$what: nothing said"
     [ -z "$(xdotool search --name '^GameForm$' 2>/dev/null)" ] || fail "$what: a window opened"
     e2e_log "$what: $(head -n 1 "$E2E_TMP/refused.out")"
@@ -29,6 +29,10 @@ grep -q "No space left on device" "$E2E_TMP/refused.out" || fail "the full devic
 mkfifo "$E2E_TMP/pipe"
 refused_at_once "a pipe nobody reads" 2 --record "$E2E_TMP/pipe"
 refused_at_once "a dump into a pipe nobody reads" 2 --record "$E2E_TMP/x.rec" --dump "$E2E_TMP/pipe"
+[ ! -e "$E2E_TMP/x.rec" ] || fail "the refused recording left a file behind"
+echo "an earlier game" >"$E2E_TMP/kept.rec"
+refused_at_once "a dump into a folder" 2 --record "$E2E_TMP/kept.rec" --dump "$E2E_TMP"
+[ "$(cat "$E2E_TMP/kept.rec")" = "an earlier game" ] || fail "a refused recording emptied its file"
 printf 'recording 1\n' >"$E2E_TMP/empty.rec"
 refused_at_once "a recording without start" 1 --play "$E2E_TMP/empty.rec"
 grep -q "never starts" "$E2E_TMP/refused.out" || fail "the missing start is not said"
