@@ -87,11 +87,11 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
             cwd = AbsoluteFolder(command.Text(), command.Line);
     }
 
-    THeadlessGame game(exeDir, cwd);
-    THeadlessDump dump(game, exeDir);
-    // The recorded outcomes of file operations stand in for the game's own.
+    // The recorded outcomes of file operations stand in for the game's own (to its very end).
     TRecordedOutcomes outcomes(exeDir + "/");
+    THeadlessGame game(exeDir, cwd);
     game.Platform.FileSystem.Recorded = &outcomes;
+    THeadlessDump dump(game, exeDir);
     for (const TReplayCommand& command : script.Commands) {
         switch (command.Kind) {
         case TReplayCommand::ExeDir:

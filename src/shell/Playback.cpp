@@ -62,8 +62,12 @@ int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
     // The game's System folder is the scratch folder: the player's own files are never used.
     platform.FFiles.Mounts = {
         {FolderOf(platform.ExecutablePath()) + "System/", {scratch + "System/"}}};
-    // The outcomes of its file operations stand in for the game's own.
+    // The outcomes of its file operations stand in for the game's own, up to the game's end.
     TRecordedOutcomes outcomes(FolderOf(platform.ExecutablePath()));
+    struct TTaken {
+        TFileSystem& Files;
+        ~TTaken() { Files.Recorded = nullptr; }
+    } taken{platform.FFiles};
     platform.FFiles.Recorded = &outcomes;
     TProgram program(platform);
     // The recording drives the dialog: it stays open over the game while its commands come.
