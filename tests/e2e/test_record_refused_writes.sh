@@ -7,13 +7,13 @@
 e2e_setup "$1"
 OUT="$E2E_TMP/out"
 mkdir "$OUT"
-START_PROGRAM=./bouncero
+PLAYER=./bouncero
 RUN_AS=
 if [ "$(id -u)" -eq 0 ]; then
     command -v setpriv >/dev/null 2>&1 || fail "setpriv is needed to play as another user"
     chmod 755 "$E2E_TMP"
     chown -R 65534:65534 "$GAME" "$OUT"
-    START_PROGRAM=setpriv
+    PLAYER=setpriv
     RUN_AS="--reuid=65534 --regid=65534 --clear-groups ./bouncero"
 fi
 SYSTEM="$GAME/System"
@@ -22,6 +22,7 @@ SYSTEM="$GAME/System"
 play() {
     REC="$OUT/$1.rec"
     LIVE="$OUT/$1.dump"
+    START_PROGRAM=$PLAYER
     START_ARGS="$RUN_AS --record $REC --dump $LIVE"
     start_game HOME= XDG_DATA_HOME=
 }
@@ -46,7 +47,14 @@ grep -q '^unwritable System/Levels/Levels.txt File access denied$' "$REC" ||
 grep -q '"err":\["File access denied."\]' "$LIVE" || fail "the live game showed no refusal"
 [ "$(cat "$SYSTEM/Levels/Levels.txt")" = "$(printf '1\r\n2\r\n')" ] || fail "Levels.txt changed"
 replays_same "$REC" "$LIVE"
-e2e_log "the OK refused over a read-only Levels.txt replays as played"
+# Watched with --play (where the files could be written), the OK is refused as it was.
+START_PROGRAM=./bouncero
+START_ARGS="--play $REC"
+start_game
+box=$(wait_error_box 20) || fail "--play did not meet the refused OK"
+dismiss_error_box "$box"
+quit_game 5
+e2e_log "the OK refused over a read-only Levels.txt replays and plays back as played"
 
 # The best score that cannot be saved: a level of one row, finished ball by ball (the balls
 # are served upwards into it); every new score beats the best.
