@@ -216,9 +216,16 @@ std::vector<int32_t> MissingLevels(const std::vector<fs::path>& maps) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* const usage =
+        "usage: bouncero-levelcheck PATH...\n"
+        "  Checks level maps (files, or folders holding Level<n>.txt files).\n";
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        std::cout << usage;
+        return 0;
+    }
     if (argc < 2) {
-        std::cerr << "usage: bouncero-levelcheck PATH...\n"
-                     "  Checks level maps (files, or folders holding Level<n>.txt files).\n";
+        std::cerr << usage;
         return 2;
     }
     const std::array<TBlockSize, 10> sizes = BlockSizes();

@@ -1,6 +1,8 @@
 // The headless game driver.
 #include "harness/HeadlessGame.h"
 
+#include "shell/GameFolders.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -108,10 +110,15 @@ std::string BuiltGameDir() {
     if (n <= 0)
         return ".";
     // Test programs sit in the build folder, with the game folder beside them.
-    std::string folder = std::string(buffer, size_t(n));
-    folder = folder.substr(0, folder.rfind('/'));
+    const std::string program = std::string(buffer, size_t(n));
+    const std::string folder = program.substr(0, program.rfind('/'));
     if (std::filesystem::exists(folder + "/bouncero/Pictures"))
         return folder + "/bouncero";
+    // An installed tool uses the installed game's data, found as the installed game finds it.
+    const TGameFolders installed =
+        FindGameFolders(program, BOUNCERO_DATA_FROM_PROGRAM, nullptr, nullptr);
+    if (installed.Installed)
+        return installed.DataDir.substr(0, installed.DataDir.size() - 1);
     return folder;
 }
 
