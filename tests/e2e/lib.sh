@@ -147,7 +147,8 @@ wait_window() {
     deadline=$(($(now_ms) + E2E_WAIT * 1000))
     while :; do
         GAME_WIN=$(xdotool search --onlyvisible --name '^GameForm$' 2>/dev/null | head -n 1)
-        [ -n "$GAME_WIN" ] && return 0
+        # A window that is gone again by the time it is looked at does not count.
+        [ -n "$GAME_WIN" ] && xwininfo -id "$GAME_WIN" >/dev/null 2>&1 && return 0
         game_running || fail "the program ended before its window opened"
         [ "$(now_ms)" -lt "$deadline" ] || fail "no window \"GameForm\" after $E2E_WAIT s"
         sleep 0.1
