@@ -245,6 +245,12 @@ void TSdlPlatform::WindowSize(int& width, int& height) const {
         constexpr int Decorations = 64;
         SDL_Rect usable{0, 0, FFrameWidth, FFrameHeight};
         SDL_GetDisplayUsableBounds(DisplayIndex(), &usable);
+        if (FOptions.WindowWidth > 0 && FOptions.WindowHeight > 0) {
+            // The size the player gave the window, within this screen.
+            width = std::min(FOptions.WindowWidth, usable.w);
+            height = std::min(FOptions.WindowHeight, usable.h);
+            return;
+        }
         scale = std::min(usable.w / FFrameWidth, (usable.h - Decorations) / FFrameHeight);
         scale = std::max(scale, 1);
     }
@@ -442,6 +448,8 @@ void TSdlPlatform::SetFullScreen(bool fullScreen) {
     if (!FWindow)
         return;
     const int display = DisplayIndex();
+    if (fullScreen && !FFullScreen)
+        SDL_GetWindowSize(FWindow, &FOptions.WindowWidth, &FOptions.WindowHeight);
     if (fullScreen) {
         // Covers the display first, for a screen without a window manager.
         SDL_Rect bounds{};
@@ -457,12 +465,16 @@ void TSdlPlatform::SetFullScreen(bool fullScreen) {
         SDL_SetWindowSize(FWindow, width, height);
         SDL_SetWindowPosition(FWindow, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
                               int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+        FOptions.WindowWidth = width;
+        FOptions.WindowHeight = height;
     }
     FFullScreen = fullScreen;
     SDL_RaiseWindow(FWindow);
     SDL_SetWindowInputFocus(FWindow);
     UpdateScaling();
     Redraw();
+    if (FOptions.OnWindowChanged)
+        FOptions.OnWindowChanged(FFullScreen, FOptions.WindowWidth, FOptions.WindowHeight);
 }
 
 void TSdlPlatform::CloseWindow() {
@@ -676,6 +688,14 @@ bool TSdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& sdl, TEvent& even
         event.Kind = TEvent::FocusLost;
         return true;
     case SDL_WINDOWEVENT_RESIZED:
+        // Only a size the program did not set itself: the player's (or the window manager's).
+        if (!FFullScreen && !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN)) {
+            FOptions.WindowWidth = sdl.data1;
+            FOptions.WindowHeight = sdl.data2;
+            if (FOptions.OnWindowChanged)
+                FOptions.OnWindowChanged(false, sdl.data1, sdl.data2);
+        }
+        [[fallthrough]];
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateScaling();
         [[fallthrough]];
