@@ -118,7 +118,7 @@ std::string UsageText() {
            "Play Bouncero: keep the ball in play with your paddle and break every block.\n"
            "\n"
            "  --window          play in a window\n"
-           "  --fullscreen      play full screen (the default)\n"
+           "  --fullscreen      play full screen (the default, unless left in a window)\n"
            "  --scale N         make the window N times 800x600 (N from 1 to 8); implies\n"
            "                    --window unless --fullscreen is given too\n"
            "  --record FILE     record the game into FILE as it is played\n"
