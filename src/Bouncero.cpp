@@ -1,7 +1,9 @@
 // The program's entry: read the command line, find the game's folders, start the game on the
 // real platform and run it until Esc.
 #include "art/Art.h"
+#include "engine/FileSystem.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "shell/Choices.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFolders.h"
 #include "shell/Playback.h"
@@ -23,9 +25,33 @@
 
 namespace {
 
+// The sound the player chose last time is the game's at its start, and F3 is kept.
+void KeepSound(TProgram& program, TChoiceKeeper& choices) {
+    program.SoundAtStart = choices.Kept().SoundOn;
+    program.OnSoundSwitched = [&choices](bool soundOn) { choices.SoundSwitched(soundOn); };
+}
+
+// The game window, full screen or not, of the size given (else as the player left it); F11 and
+// the player's resizes are kept.
+TSdlWindowOptions WindowOptions(bool fullScreen, int scale, TChoiceKeeper& choices) {
+    TSdlWindowOptions options;
+    options.FullScreen = fullScreen;
+    options.Scale = scale;
+    options.WindowWidth = choices.Kept().WindowWidth;
+    options.WindowHeight = choices.Kept().WindowHeight;
+    options.OnWindowChanged = [&choices](bool full, int width, int height) {
+        choices.WindowChanged(full, width, height);
+    };
+    // The window manager scales the icon for title bars and task switchers.
+    TArtIcon icon = Art::AppIcon(64);
+    options.Icon = std::move(icon.Picture);
+    options.IconAlpha = std::move(icon.Alpha);
+    return options;
+}
+
 // Plays while writing the recording (and the live dump, when asked) as it goes.
-int Record(TPlatform& platform, const TGameFolders& folders, const std::string& path,
-           const std::string& dumpPath) {
+int Record(TPlatform& platform, const TGameFolders& folders, TChoiceKeeper& choices,
+           const std::string& path, const std::string& dumpPath) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> script(std::fopen(path.c_str(), "w"),
                                                            &std::fclose);
     if (!script) {
@@ -45,6 +71,7 @@ int Record(TPlatform& platform, const TGameFolders& folders, const std::string& 
     TRecordingPlatform recording(platform);
     UseGameFolders(recording.Files(), folders);
     TProgram program(recording);
+    KeepSound(program, choices);
     TRecorder recorder(program, recording, script.get(), dump.get());
     program.Run();
     return 0;
@@ -104,18 +131,27 @@ int main(int argc, char** argv) {
     if (!line.PlayBack.empty() && !ReadRecording(line.PlayBack, recording))
         return 1;
     try {
-        // The window manager scales the icon for title bars and task switchers.
-        TArtIcon icon = Art::AppIcon(64);
-        std::unique_ptr<TPlatform> platform = CreateSdlPlatform(
-            {line.FullScreen, line.Scale, std::move(icon.Picture), std::move(icon.Alpha)});
         const TGameFolders folders =
-            FindGameFolders(platform->ExecutablePath(), BOUNCERO_DATA_FROM_PROGRAM,
-                            std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+            FindGameFolders(ProgramPath(), BOUNCERO_DATA_FROM_PROGRAM, std::getenv("XDG_DATA_HOME"),
+                            std::getenv("HOME"));
         if (folders.Installed && folders.PlayerDir.empty()) {
             std::fputs("bouncero: no folder for your settings: set HOME or XDG_DATA_HOME\n",
                        stderr);
             return 1;
         }
+        // The choices are a small text file, read and written whole.
+        TFileSystem choiceFiles;
+        choiceFiles.FileLimit = MaxTextFileBytes;
+        const std::string choicesPath =
+            ChoicesPath(folders, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        const TChoicesRead read = ReadChoices(choiceFiles, choicesPath);
+        if (!read.Problem.empty())
+            std::fprintf(stderr, "bouncero: %s\n", read.Problem.c_str());
+        // The command line holds over the choices kept.
+        const bool fullScreen = line.ScreenAsked ? line.FullScreen : read.Choices.FullScreen;
+        TChoiceKeeper choices(choiceFiles, choicesPath, read, fullScreen);
+        std::unique_ptr<TPlatform> platform =
+            CreateSdlPlatform(WindowOptions(fullScreen, line.Scale, choices));
         // Without a player's folder the game still plays from the shipped files; a write then
         // fails in the game with its own error text.
         const std::string problem = PreparePlayerFolder(folders);
@@ -124,9 +160,10 @@ int main(int argc, char** argv) {
         if (!line.PlayBack.empty())
             return Play(*platform, folders, recording);
         if (!line.Record.empty())
-            return Record(*platform, folders, line.Record, line.Dump);
+            return Record(*platform, folders, choices, line.Record, line.Dump);
         UseGameFolders(platform->Files(), folders);
         TProgram program(*platform);
+        KeepSound(program, choices);
         program.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bouncero: %s\n", e.what());

@@ -44,13 +44,14 @@ struct TReplayCommand {
         Recording, // recording VERSION: the script is a recorded game (first command)
         File,      // file NAME TEXT: the game read the file NAME of its folder and found TEXT
         NoFile,    // nofile NAME: the game looked for the file NAME and found none
-        Items      // items HASH: the checksum of the image items the game was played with
+        Items,     // items HASH: the checksum of the image items the game was played with
+        Sound      // sound 0 / sound 1: the sound as the start-up leaves it (before start)
     };
     TKind Kind = Start;
     int Line = 0;
     std::string Word;        // the command word, as the dump's "cmd" names it
     int Count = 1;           // ticks: how many
-    int Value = 0;           // key: the code; tick, ticks: the lag count; active: 0 or 1
+    int Value = 0;           // key: the code; tick, ticks: the lag count; active, sound: 0, 1
     std::vector<int> States; // press, release: input state numbers
     std::string Name;        // dialog: the edit; file, nofile: the file's relative name
     std::string Text;        // exedir, cwd: the path; dialog set: the edit's new text; file:

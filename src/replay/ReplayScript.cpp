@@ -324,11 +324,11 @@ TReplayCommand ParseLine(const std::string& raw, int n) {
             throw EReplayError(n, "the number of ticks must be a whole number of 1 or more, not '" +
                                       words[1] + "'");
         command.Value = lag(words[2]);
-    } else if (word == "active") {
+    } else if (word == "active" || word == "sound") {
         needArgs(1, "0 or 1");
-        command.Kind = TReplayCommand::Active;
+        command.Kind = word == "active" ? TReplayCommand::Active : TReplayCommand::Sound;
         if (words[1] != "0" && words[1] != "1")
-            throw EReplayError(n, "'active' takes 0 or 1, not '" + words[1] + "'");
+            throw EReplayError(n, "'" + word + "' takes 0 or 1, not '" + words[1] + "'");
         command.Value = words[1] == "1";
     } else if (word == "dialog") {
         if (args == 0)
@@ -364,6 +364,7 @@ TReplayCommand ParseLine(const std::string& raw, int n) {
 TReplayScript ParseReplayScript(const std::string& text) {
     TReplayScript script;
     bool inputSeen = false;
+    bool started = false;
     int n = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -398,6 +399,10 @@ TReplayScript ParseReplayScript(const std::string& text) {
         } else {
             inputSeen = true;
         }
+        // The sound the game starts with is set before it starts.
+        if (command.Kind == TReplayCommand::Sound && started)
+            throw EReplayError(n, "'sound' must come before start");
+        started = started || command.Kind == TReplayCommand::Start;
         script.Commands.push_back(std::move(command));
     }
     return script;

@@ -73,8 +73,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return line;
         }
         if (arg == "--window") {
+            line.ScreenAsked = true;
             line.FullScreen = false;
         } else if (arg == "--fullscreen") {
+            line.ScreenAsked = true;
             fullScreenAsked = true;
             line.FullScreen = true;
         } else if (std::string* file = FileOption(line, arg)) {
@@ -107,6 +109,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // A window size asks for a window, unless full screen was asked for as well.
     if (line.Scale != 0 && !fullScreenAsked)
         line.FullScreen = false;
+    line.ScreenAsked = line.ScreenAsked || line.Scale != 0;
     return line;
 }
 
@@ -115,7 +118,7 @@ std::string UsageText() {
            "Play Bouncero: keep the ball in play with your paddle and break every block.\n"
            "\n"
            "  --window          play in a window\n"
-           "  --fullscreen      play full screen (the default)\n"
+           "  --fullscreen      play full screen (the default, unless left in a window)\n"
            "  --scale N         make the window N times 800x600 (N from 1 to 8); implies\n"
            "                    --window unless --fullscreen is given too\n"
            "  --record FILE     record the game into FILE as it is played\n"
@@ -137,7 +140,11 @@ std::string UsageText() {
            "  Esc               quit\n"
            "\n"
            "Settings and the best score are kept in $XDG_DATA_HOME/bouncero\n"
-           "(~/.local/share/bouncero) for an installed game, beside the program otherwise.\n";
+           "(~/.local/share/bouncero) for an installed game, beside the program otherwise.\n"
+           "Window or full screen (F11), the window's size and the sound (F3) are kept in\n"
+           "$XDG_CONFIG_HOME/bouncero/bouncero.conf (~/.config/bouncero) for an installed\n"
+           "game, in System/bouncero.conf beside the program otherwise; --window,\n"
+           "--fullscreen and --scale hold over them.\n";
 }
 
 std::string VersionText() {

@@ -11,6 +11,9 @@ struct TCommandLine {
     bool FullScreen = true;
     // The window's size as a multiple of 800 x 600; 0 for the largest that fits the screen.
     int Scale = 0;
+    // Whether the options said window or full screen (--window, --fullscreen or --scale): they
+    // then hold over the player's choice kept from the last run.
+    bool ScreenAsked = false;
     // Recorded games: the script to write while playing, the live game's own dump beside it,
     // or a recording to show. Empty when not asked for.
     std::string Record, Dump, PlayBack;

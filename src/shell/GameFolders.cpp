@@ -45,16 +45,6 @@ bool SettingsWritable(const std::string& folder) {
     return true;
 }
 
-// The XDG data folder's "bouncero": $XDG_DATA_HOME when set to an absolute path, else
-// ~/.local/share.
-std::string PlayerFolder(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome && xdgDataHome[0] == '/')
-        return WithSlash(xdgDataHome) + "bouncero/";
-    if (home && home[0] == '/')
-        return WithSlash(home) + ".local/share/bouncero/";
-    return std::string();
-}
-
 // Copies a shipped file to a player's, never over one that is there: the copy is made under
 // a temporary name and linked into place, which fails when the player's file exists.
 std::string CopyIfMissing(const std::string& from, const std::string& to) {
@@ -102,6 +92,20 @@ std::string CopyIfMissing(const std::string& from, const std::string& to) {
 
 } // namespace
 
+std::string XdgGameFolder(const char* xdgHome, const char* home, const std::string& fromHome) {
+    if (xdgHome && xdgHome[0] == '/')
+        return WithSlash(xdgHome) + "bouncero/";
+    if (home && home[0] == '/')
+        return WithSlash(home) + fromHome + "/bouncero/";
+    return std::string();
+}
+
+std::string ProgramPath() {
+    std::error_code error;
+    const fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
 std::string FolderOf(const std::string& path) {
     std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
@@ -121,7 +125,7 @@ TGameFolders FindGameFolders(const std::string& exePath, const std::string& data
         folders.Installed = true;
     }
     if (folders.Installed || !SettingsWritable(folders.ExeDir))
-        folders.PlayerDir = PlayerFolder(xdgDataHome, home);
+        folders.PlayerDir = XdgGameFolder(xdgDataHome, home, ".local/share");
     return folders;
 }
 

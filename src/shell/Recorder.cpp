@@ -169,6 +169,9 @@ void TRecorder::WriteEdits() {
 
 void TRecorder::Started() {
     WriteReads();
+    // The default needs no line: recordings made with the sound on read as they always did.
+    if (!FProgram.SoundAtStart)
+        Write("sound 0");
     WriteDump(Write("start"), "start", -1);
     Write("items " + HexChecksum(ImageItemsChecksum(*FProgram.Game)));
 }

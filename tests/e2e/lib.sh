@@ -66,6 +66,8 @@ e2e_setup() {
     SHOT="$E2E_TMP/now.png"
     trap e2e_cleanup EXIT
     trap 'exit 130' INT HUP TERM
+    # An installed game keeps its choices (F11, F3) here, never in the tester's own folder.
+    export XDG_CONFIG_HOME="$E2E_TMP/config"
     start_xvfb
     copy_game "$1"
 }
@@ -116,6 +118,8 @@ window_size_is() { [ "$(geometry "$GAME_WIN" | awk '{ print $3, $4 }')" = "$1 $2
 copy_game() {
     GAME="$E2E_TMP/game"
     cp -a "$1" "$GAME" || fail "cannot copy the game folder $1"
+    # Every test starts from the default choices, whatever the built game's player chose.
+    rm -f "$GAME/System/bouncero.conf"
 }
 
 # True while the program runs (a finished child that nobody waited for yet does not count).
@@ -418,6 +422,9 @@ wait_exit() {
 quit_game() {
     key Escape
     wait_exit "$1" || fail "still running ${GAME_EXIT_MS} ms after Esc"
+    # The game can end between xdotool's press and release, whose release then goes nowhere and
+    # leaves Esc down on the display for the next game: let it go.
+    xdotool keyup Escape 2>/dev/null || :
     [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after Esc"
     check_log
 }

@@ -11,22 +11,27 @@ TEST(CommandLine, OptionsGiveTheActionAndTheWindow) {
         TCommandLine::TAction Action;
         bool FullScreen;
         int Scale;
+        bool Asked;
     } cases[] = {
-        {{}, TCommandLine::Play, true, 0},
-        {{"--window"}, TCommandLine::Play, false, 0},
-        {{"--window", "--fullscreen"}, TCommandLine::Play, true, 0},
-        {{"--fullscreen", "--window"}, TCommandLine::Play, false, 0},
+        // Without an option the choice kept from the last run holds (Asked false).
+        {{}, TCommandLine::Play, true, 0, false},
+        {{"--record", "game.rec"}, TCommandLine::Play, true, 0, false},
+        {{"--window"}, TCommandLine::Play, false, 0, true},
+        {{"--fullscreen"}, TCommandLine::Play, true, 0, true},
+        {{"--window", "--fullscreen"}, TCommandLine::Play, true, 0, true},
+        {{"--fullscreen", "--window"}, TCommandLine::Play, false, 0, true},
         // A size asks for a window, unless full screen is asked for too.
-        {{"--scale", "2"}, TCommandLine::Play, false, 2},
-        {{"--scale=8"}, TCommandLine::Play, false, 8},
-        {{"--scale=1", "--fullscreen"}, TCommandLine::Play, true, 1},
-        {{"--fullscreen", "--scale", "3"}, TCommandLine::Play, true, 3},
-        {{"--help"}, TCommandLine::Help, true, 0},
-        {{"-h", "--frob"}, TCommandLine::Help, true, 0},
-        {{"--window", "-V"}, TCommandLine::Version, false, 0},
-        {{"--version"}, TCommandLine::Version, true, 0},
+        {{"--scale", "2"}, TCommandLine::Play, false, 2, true},
+        {{"--scale=8"}, TCommandLine::Play, false, 8, true},
+        {{"--scale=1", "--fullscreen"}, TCommandLine::Play, true, 1, true},
+        {{"--fullscreen", "--scale", "3"}, TCommandLine::Play, true, 3, true},
+        {{"--help"}, TCommandLine::Help, true, 0, false},
+        {{"-h", "--frob"}, TCommandLine::Help, true, 0, false},
+        {{"--window", "-V"}, TCommandLine::Version, false, 0, true},
+        {{"--version"}, TCommandLine::Version, true, 0, false},
         // "--" ends the options: nothing after it is read.
-        {{"--", "--frob"}, TCommandLine::Play, true, 0},
+        {{"--", "--frob"}, TCommandLine::Play, true, 0, false},
+        {{"--", "--window"}, TCommandLine::Play, true, 0, false},
     };
     for (const TCase& c : cases) {
         std::string label;
@@ -36,6 +41,7 @@ TEST(CommandLine, OptionsGiveTheActionAndTheWindow) {
         EXPECT_EQ(line.Action, c.Action) << label;
         EXPECT_EQ(line.FullScreen, c.FullScreen) << label;
         EXPECT_EQ(line.Scale, c.Scale) << label;
+        EXPECT_EQ(line.ScreenAsked, c.Asked) << label;
     }
 }
 

@@ -177,6 +177,11 @@ private:
     void WindowSize(int& width, int& height);
     // The largest whole multiple of the frame whose window fits the work area.
     int LargestFittingScale() const;
+    // The window manager's frame around the window, or a guess before it has one.
+    void Decorations(int& top, int& left, int& bottom, int& right) const;
+    // Below three quarters of the frame's size the scoreboard's labels no longer read.
+    int MinimumWidth() const { return FFrameWidth * 3 / 4; }
+    int MinimumHeight() const { return FFrameHeight * 3 / 4; }
     // The window manager's icon for the window.
     void SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha);
     // The picture takes the largest size of its shape that fits the window: exact pixels at a
@@ -252,20 +257,37 @@ bool TSdlPlatform::DisplayRunsAtFrameRate() const {
     return mode.refresh_rate >= FramesPerSecond - 1 && mode.refresh_rate <= FramesPerSecond + 1;
 }
 
+void TSdlPlatform::Decorations(int& top, int& left, int& bottom, int& right) const {
+    // The window manager's frame around the window once it has one; before, room for a title
+    // bar and borders.
+    top = 40;
+    left = bottom = right = 4;
+    if (FWindow && !FFullScreen)
+        SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
+}
+
 int TSdlPlatform::LargestFittingScale() const {
     SDL_Rect usable{0, 0, FFrameWidth, FFrameHeight};
     SDL_GetDisplayUsableBounds(DisplayIndex(), &usable);
-    // The window manager's frame around the window once it has one; before, room for a title
-    // bar and borders.
-    int top = 40, left = 4, bottom = 4, right = 4;
-    if (FWindow && !FFullScreen)
-        SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
+    int top, left, bottom, right;
+    Decorations(top, left, bottom, right);
     const int scale =
         std::min((usable.w - left - right) / FFrameWidth, (usable.h - top - bottom) / FFrameHeight);
     return std::max(scale, 1);
 }
 
 void TSdlPlatform::WindowSize(int& width, int& height) {
+    if (FOptions.Scale <= 0 && FOptions.WindowWidth > 0 && FOptions.WindowHeight > 0) {
+        // The size the player gave the window, within this screen's work area.
+        SDL_Rect usable{0, 0, FOptions.WindowWidth, FOptions.WindowHeight};
+        SDL_GetDisplayUsableBounds(DisplayIndex(), &usable);
+        int top, left, bottom, right;
+        Decorations(top, left, bottom, right);
+        width = std::max(std::min(FOptions.WindowWidth, usable.w - left - right), MinimumWidth());
+        height =
+            std::max(std::min(FOptions.WindowHeight, usable.h - top - bottom), MinimumHeight());
+        return;
+    }
     const int fits = LargestFittingScale();
     int scale = FOptions.Scale > 0 ? FOptions.Scale : fits;
     if (scale > fits) {
@@ -305,8 +327,7 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     FWindow = SDL_CreateWindow(caption.c_str(), x, y, windowWidth, windowHeight, windowFlags);
     if (!FWindow)
         throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
-    // Below three quarters of the frame's size the scoreboard's labels no longer read.
-    SDL_SetWindowMinimumSize(FWindow, FFrameWidth * 3 / 4, FFrameHeight * 3 / 4);
+    SDL_SetWindowMinimumSize(FWindow, MinimumWidth(), MinimumHeight());
     SetWindowIcon(FOptions.Icon, FOptions.IconAlpha);
     bool vsync = DisplayRunsAtFrameRate();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -495,6 +516,8 @@ void TSdlPlatform::SetFullScreen(bool fullScreen) {
     if (!FWindow)
         return;
     const int display = DisplayIndex();
+    if (fullScreen && !FFullScreen)
+        SDL_GetWindowSize(FWindow, &FOptions.WindowWidth, &FOptions.WindowHeight);
     if (fullScreen) {
         // Covers the display first, for a screen without a window manager.
         SDL_Rect bounds{};
@@ -510,12 +533,16 @@ void TSdlPlatform::SetFullScreen(bool fullScreen) {
         SDL_SetWindowSize(FWindow, width, height);
         SDL_SetWindowPosition(FWindow, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
                               int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+        FOptions.WindowWidth = width;
+        FOptions.WindowHeight = height;
     }
     FFullScreen = fullScreen;
     SDL_RaiseWindow(FWindow);
     SDL_SetWindowInputFocus(FWindow);
     UpdateScaling();
     Redraw();
+    if (FOptions.OnWindowChanged)
+        FOptions.OnWindowChanged(FFullScreen, FOptions.WindowWidth, FOptions.WindowHeight);
 }
 
 void TSdlPlatform::CloseWindow() {
@@ -733,6 +760,14 @@ bool TSdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& sdl, TEvent& even
         event.Kind = TEvent::FocusLost;
         return true;
     case SDL_WINDOWEVENT_RESIZED:
+        // Only a size the program did not set itself: the player's (or the window manager's).
+        if (!FFullScreen && !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN)) {
+            FOptions.WindowWidth = sdl.data1;
+            FOptions.WindowHeight = sdl.data2;
+            if (FOptions.OnWindowChanged)
+                FOptions.OnWindowChanged(false, sdl.data1, sdl.data2);
+        }
+        [[fallthrough]];
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateScaling();
         [[fallthrough]];

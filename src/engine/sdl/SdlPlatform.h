@@ -3,6 +3,7 @@
 
 #include "engine/Platform.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,11 @@
 struct TSdlWindowOptions {
     bool FullScreen = true;
     int Scale = 0;
+    // Without a Scale, the window's size from the last run; 0 for none.
+    int WindowWidth = 0, WindowHeight = 0;
+    // Told when F11 switches and when the player resizes the window, with the size the window
+    // has when it is one (0 when it never was).
+    std::function<void(bool fullScreen, int windowWidth, int windowHeight)> OnWindowChanged;
     // The window's icon, with one alpha byte per pixel; none when empty.
     TPicture Icon;
     std::vector<uint8_t> IconAlpha;
