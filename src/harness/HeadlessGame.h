@@ -56,7 +56,8 @@ private:
 // variable BOUNCERO_GAME_DIR, else the game folder beside the running program, else its own.
 std::string BuiltGameDir();
 
-// A temporary folder, removed with everything in it when the object goes.
+// A temporary folder, removed with everything in it when the object goes. Throws
+// std::runtime_error when it cannot be made.
 class TTempDir {
 public:
     TTempDir();
