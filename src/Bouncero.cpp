@@ -1,6 +1,7 @@
 // The program's entry: read the command line, find the game's folders, start the game on the
 // real platform and run it until Esc.
 #include "art/Art.h"
+#include "editor/Editor.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFolders.h"
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
         if (!line.Record.empty())
             return Record(*platform, folders, line.Record, line.Dump);
         UseGameFolders(platform->Files(), folders);
+        if (line.Edit)
+            return RunEditor(*platform, folders, line.EditLevel);
         TProgram program(*platform);
         program.Run();
     } catch (const std::exception& e) {
