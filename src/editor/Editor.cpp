@@ -26,6 +26,20 @@ int StartLevel(TPlatform& platform, const TGameFolders& folders) {
     }
 }
 
+// T: the real game plays the map, a proof that runs stopped first (only one game runs at a
+// time in the program).
+void PlayIt(TPlatform& platform, const TGameFolders& folders, TEditorSession& session) {
+    if (session.Grid().BlockCount() == 0) {
+        session.Say("Nothing to play: the map holds no block", TTone::Refusal);
+        return;
+    }
+    session.StopProof();
+    const TPlayOutcome played = PlayNow(platform, folders, session.Level(), session.Text());
+    session.Played(played.Text, played.Tone);
+    if (played.WindowClosed)
+        session.RequestQuit();
+}
+
 } // namespace
 
 int RunEditor(TPlatform& platform, const TGameFolders& folders, int level) {
@@ -47,37 +61,26 @@ int RunEditor(TPlatform& platform, const TGameFolders& folders, int level) {
     platform.SetCursorVisible(true);
     bool shown = false;
     while (!session.Quitting()) {
-        TEvent event;
-        while (!session.Quitting() && platform.PollEvent(event))
-            screen.HandleEvent(event);
         session.PollProof();
-        if (screen.PlayAsked && !session.Quitting()) {
+        if (screen.PlayAsked) {
             screen.PlayAsked = false;
-            if (session.Grid().BlockCount() == 0) {
-                session.Say("Nothing to play: the map holds no block", TTone::Refusal);
-            } else {
-                // Only one game runs at a time: the proof's goes first.
-                if (session.Proving()) {
-                    session.StopProof();
-                    session.Say("Proof stopped to play");
-                }
-                const TPlayOutcome played =
-                    PlayNow(platform, folders, session.Level(), session.Text());
-                session.Played(played.Text, played.Tone);
-                if (played.WindowClosed)
-                    session.RequestQuit();
-                shown = false;
-            }
+            PlayIt(platform, folders, session);
+            shown = false;
+            if (session.Quitting())
+                break;
         }
-        if (session.Quitting())
-            break;
         if (!shown || screen.Changed()) {
             screen.Draw(frame);
             platform.Present(frame, nullptr);
             shown = true;
-            continue;
         }
-        if (platform.WaitEvent(event, session.Proving() ? ProofRefreshMs : 500))
+        // Everything that came meanwhile, then the picture again; while a proof runs the
+        // progress bar moves on without events.
+        TEvent event;
+        if (!platform.WaitEvent(event, session.Proving() ? ProofRefreshMs : 500))
+            continue;
+        screen.HandleEvent(event);
+        while (!session.Quitting() && platform.PollEvent(event))
             screen.HandleEvent(event);
     }
     session.StopProof();
