@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -231,6 +232,40 @@ TEST_F(EditorScreenTest, DrawsTheGamesFrameAndPictures) {
     }
     Send(Mouse(TEvent::MouseMove, X(5), Y(7)));
     EXPECT_TRUE(Screen->Changed());
+}
+
+// While the bot plays on its own thread, the picture goes on being drawn: its progress bar grows
+// frame by frame, and the result takes its place at the end.
+TEST_F(EditorScreenTest, DrawsTheProofsProgressWhileItRuns) {
+    Open(32);
+    Press('P');
+    ASSERT_TRUE(Session->Proving());
+    TSurface frame;
+    // The bar's row in the strip above the field: how much of it is lit.
+    auto barLength = [&] {
+        int lit = 0;
+        for (int x = 85; x < 253; ++x)
+            lit += frame.Row(51)[x] != frame.Row(51)[84];
+        return lit;
+    };
+    int first = 0, last = 0, frames = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Session->Proving() && std::chrono::steady_clock::now() < deadline) {
+        Session->PollProof();
+        if (!Screen->Changed())
+            continue;
+        Screen->Draw(frame);
+        ++frames;
+        if (Session->Proving() && Session->ProofProgress().Ticks > 0) {
+            last = barLength();
+            first = first == 0 ? last : first;
+        }
+    }
+    ASSERT_TRUE(Session->LastProof().has_value());
+    EXPECT_EQ(Session->LastProof()->Outcome, TProof::Finished);
+    EXPECT_GT(frames, 2);
+    EXPECT_GT(last, first);
+    EXPECT_EQ(Session->Status().Text.rfind("Proof: finished in ", 0), 0u);
 }
 
 // A platform whose player stops typing: after the scripted events the editor would wait for
