@@ -210,7 +210,9 @@ void TEditorScreen::DrawField(TSurface& frame) {
         for (int x = 8; x < 590; x += 4)
             frame.FillRect(x, y + ball.FrameHeight() / 2, x + 2, y + ball.FrameHeight() / 2 + 1,
                            C(ink));
-        DrawItem(frame, ball, (Width - Field::ScoreboardWidth - ball.FrameWidth()) / 2, y);
+        // Not over the bottom bar: a ball served that low is lost at once anyway.
+        if (y + ball.FrameHeight() <= Height - FPictures.Border.Find("B006").FrameHeight())
+            DrawItem(frame, ball, (Width - Field::ScoreboardWidth - ball.FrameWidth()) / 2, y);
         const std::string tag = "serve, y " + IntToStr(y);
         Text::Draw(frame, 588 - TextWidth(tag, 11, TFontStyle::Regular), y - 13, tag, 11,
                    TFontStyle::Regular, ink);
@@ -422,7 +424,7 @@ constexpr int HelpX = (600 - HelpW) / 2, HelpY = 44;
 constexpr int BrowserX = 12, BrowserY = 12, BrowserW = 776, BrowserH = 576;
 constexpr int TileColumns = 8, TileRows = 4;
 constexpr int TileW = 88, TileH = 66;
-constexpr int TileLeft = 38, TileTop = 64, TilePitchX = 92, TilePitchY = 118;
+constexpr int TileLeft = 34, TileTop = 64, TilePitchX = 91, TilePitchY = 118;
 
 struct TButton {
     const char* Key;

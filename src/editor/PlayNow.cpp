@@ -75,7 +75,9 @@ public:
 
     void TickRan(int) override {
         TGameForm& game = *FProgram.Game;
-        if (game.Level != FLevel) {
+        // Finished: the map was laid out, and the game has gone on to the copy after it.
+        FLaidOut |= game.Level == FLevel && game.BlockCount > 0;
+        if (FLaidOut && game.Level != FLevel) {
             Finished = true;
             FProgram.App.Terminate();
             return;
@@ -97,7 +99,7 @@ private:
     TProgram& FProgram;
     TPlayPlatform& FPlatform;
     int FLevel;
-    bool FReady = false;
+    bool FReady = false, FLaidOut = false;
     uint64_t FOverAt = 0;
 };
 
