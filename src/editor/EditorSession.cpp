@@ -79,7 +79,7 @@ void TEditorSession::Open(int level) {
         Say(LevelName(level) + (loaded.Origin == TMapOrigin::Shipped ? ": the shipped map"
                                 : loaded.Origin == TMapOrigin::Players
                                     ? ": your own map, played in place of the shipped one"
-                                    : ": the map beside the program"));
+                                    : ": the game folder's map"));
 }
 
 const TMapLayout& TEditorSession::Layout() {
@@ -255,7 +255,10 @@ void TEditorSession::UnlessUnsaved(const std::string& doing, std::function<void(
 }
 
 void TEditorSession::RequestLevel(int level) {
-    level = std::clamp(level, 1, MaxEditorLevel);
+    if (level < 1 || level > MaxEditorLevel) {
+        Say("The levels go from 1 to " + IntToStr(MaxEditorLevel), TTone::Refusal);
+        return;
+    }
     if (level == FLevel)
         return;
     UnlessUnsaved("go to " + LevelName(level), [this, level] { Open(level); });
