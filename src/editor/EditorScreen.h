@@ -86,6 +86,11 @@ private:
     void DrawStrip(TSurface& frame);
     void DrawStatus(TSurface& frame);
     void DrawOverlay(TSurface& frame);
+    void DrawQuestion(TSurface& frame);
+    void DrawHelp(TSurface& frame);
+    void DrawBrowser(TSurface& frame);
+    // A tile's frame, well and words (its level, and whose map it is) on the browser's plate.
+    void TileLabel(TPicture& p, int x, int y, int level, bool chosen);
     void DrawLevelDigits(TSurface& frame);
     const TSurface& Thumbnail(int level);
 };

@@ -437,6 +437,32 @@ std::vector<TButton> ButtonsOf(TQuestionKind kind) {
     return {{"Y", "Yes"}, {"N", "No"}};
 }
 
+struct TKeyLine {
+    const char* Cap;
+    const char* Does;
+};
+
+const TKeyLine HelpKeys[] = {
+    {"Mouse", "Left paints, right erases; drag for a run"},
+    {"Middle", "Picks the kind under the pointer"},
+    {"\xE2\x86\x90\xE2\x86\x91\xE2\x86\x92\xE2\x86\x93", "Move the cell cursor"},
+    {"1 - 9", "Paint that kind at the cursor"},
+    {"Space", "Paint the selected kind"},
+    {"0 . Del", "Erase at the cursor"},
+    {"+  \xE2\x88\x92", "One row more or less (moves the serve)"},
+    {"Ctrl+Z", "Undo"},
+    {"Ctrl+Y", "Redo (also Ctrl+Shift+Z)"},
+    {"Ctrl+N", "An empty map"},
+    {"PgUp PgDn", "The level before or after"},
+    {"Tab", "All the levels, to pick one"},
+    {"T", "Play it now (Esc comes back)"},
+    {"P", "Prove it: the level bot plays it"},
+    {"Ctrl+S", "Save it as your own map"},
+    {"Ctrl+R", "Revert to the shipped map"},
+    {"F11", "Window or full screen"},
+    {"Esc", "Quit the editor"},
+};
+
 const char* TitleOf(TQuestionKind kind) {
     switch (kind) {
     case TQuestionKind::Unsaved:
@@ -499,80 +525,64 @@ const TSurface& TEditorScreen::Thumbnail(int level) {
 }
 
 void TEditorScreen::DrawOverlay(TSurface& frame) {
+    if (FSession.Question() != TQuestionKind::None)
+        DrawQuestion(frame);
+    else if (FOverlay == TOverlay::Help)
+        DrawHelp(frame);
+    else if (FOverlay == TOverlay::Browser)
+        DrawBrowser(frame);
+}
+
+void TEditorScreen::DrawQuestion(TSurface& frame) {
     const TQuestionKind question = FSession.Question();
-    if (question != TQuestionKind::None) {
-        const std::string key = "q" + IntToStr(int(question)) + FSession.QuestionText();
-        if (key != FOverlayPicture.Key) {
-            FOverlayPicture.Key = key;
-            TPicture p(QuestionW, QuestionH, RGB(0, 0, 0));
-            PanelPlate(p, 0, 0, QuestionW, QuestionH, 14);
-            DrawTextShadowed(p, 24, 18, TitleOf(question), 13, TFontStyle::Bold, CyanLight,
-                             RGB(4, 6, 10));
-            int y = 44;
-            for (const std::string& line : Wrapped(FSession.QuestionText(), 12, QuestionW - 48)) {
-                DrawText(p, 24, y, line, 12, TFontStyle::Regular, Bright);
-                y += 17;
-            }
-            const std::vector<TButton> buttons = ButtonsOf(question);
-            const std::vector<TRect> rects = QuestionButtons();
-            for (size_t i = 0; i < buttons.size(); ++i) {
-                const int x = rects[i].X - QuestionX, by = rects[i].Y - QuestionY;
-                PanelWell(p, x, by, rects[i].W, rects[i].H);
-                KeyCap(p, x + 4, by + 3, buttons[i].Key[1] ? 30 : 20, buttons[i].Key);
-                DrawText(p, x + (buttons[i].Key[1] ? 40 : 30), by + 5, buttons[i].Label, 12,
-                         TFontStyle::Bold, LabelInk);
-            }
-            FOverlayPicture.Surface = SurfaceOf(p, true);
+    const std::string key = "q" + IntToStr(int(question)) + FSession.QuestionText();
+    if (key != FOverlayPicture.Key) {
+        FOverlayPicture.Key = key;
+        TPicture p(QuestionW, QuestionH, RGB(0, 0, 0));
+        PanelPlate(p, 0, 0, QuestionW, QuestionH, 14);
+        DrawTextShadowed(p, 24, 18, TitleOf(question), 13, TFontStyle::Bold, CyanLight,
+                         RGB(4, 6, 10));
+        int y = 44;
+        for (const std::string& line : Wrapped(FSession.QuestionText(), 12, QuestionW - 48)) {
+            DrawText(p, 24, y, line, 12, TFontStyle::Regular, Bright);
+            y += 17;
         }
-        frame.Draw(FOverlayPicture.Surface, 0, 0, QuestionW, QuestionH, QuestionX, QuestionY);
-        return;
-    }
-    if (FOverlay == TOverlay::Help) {
-        if (FOverlayPicture.Key != "help") {
-            FOverlayPicture.Key = "help";
-            TPicture p(HelpW, HelpH, RGB(0, 0, 0));
-            PanelPlate(p, 0, 0, HelpW, HelpH, 16);
-            Glow(p, HelpW / 2, 34, 130, RGB(0, 90, 160), 0.3);
-            DrawTitle(p, HelpW / 2, 14, "LEVEL EDITOR", 26, RGB(250, 254, 255), RGB(40, 150, 230),
-                      RGB(0, 170, 255));
-            struct TKeyLine {
-                const char* Cap;
-                const char* Does;
-            };
-            const TKeyLine keys[] = {
-                {"Mouse", "Left paints, right erases; drag for a run"},
-                {"Middle", "Picks the kind under the pointer"},
-                {"\xE2\x86\x90\xE2\x86\x91\xE2\x86\x92\xE2\x86\x93", "Move the cell cursor"},
-                {"1 - 9", "Paint that kind at the cursor"},
-                {"Space", "Paint the selected kind"},
-                {"0 . Del", "Erase at the cursor"},
-                {"+  \xE2\x88\x92", "One row more or less (moves the serve)"},
-                {"Ctrl+Z", "Undo"},
-                {"Ctrl+Y", "Redo (also Ctrl+Shift+Z)"},
-                {"Ctrl+N", "An empty map"},
-                {"PgUp PgDn", "The level before or after"},
-                {"Tab", "All the levels, to pick one"},
-                {"T", "Play it now (Esc comes back)"},
-                {"P", "Prove it: the level bot plays it"},
-                {"Ctrl+S", "Save it as your own map"},
-                {"Ctrl+R", "Revert to the shipped map"},
-                {"F11", "Window or full screen"},
-                {"Esc", "Quit the editor"},
-            };
-            int y = 64;
-            for (const TKeyLine& line : keys) {
-                KeyCap(p, 28, y, 86, line.Cap);
-                DrawText(p, 126, y + 2, line.Does, 12, TFontStyle::Regular, RGB(200, 214, 230));
-                y += 22;
-            }
-            DrawText(p, 28, y + 8, "Any key goes back to the map.", 11, TFontStyle::Regular, Dim);
-            FOverlayPicture.Surface = SurfaceOf(p, true);
+        const std::vector<TButton> buttons = ButtonsOf(question);
+        const std::vector<TRect> rects = QuestionButtons();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const int x = rects[i].X - QuestionX, by = rects[i].Y - QuestionY;
+            const bool wide = buttons[i].Key[1] != 0;
+            PanelWell(p, x, by, rects[i].W, rects[i].H);
+            KeyCap(p, x + 4, by + 3, wide ? 30 : 20, buttons[i].Key);
+            DrawText(p, x + (wide ? 40 : 30), by + 5, buttons[i].Label, 12, TFontStyle::Bold,
+                     LabelInk);
         }
-        frame.Draw(FOverlayPicture.Surface, 0, 0, HelpW, HelpH, HelpX, HelpY);
-        return;
+        FOverlayPicture.Surface = SurfaceOf(p, true);
     }
-    if (FOverlay != TOverlay::Browser)
-        return;
+    frame.Draw(FOverlayPicture.Surface, 0, 0, QuestionW, QuestionH, QuestionX, QuestionY);
+}
+
+void TEditorScreen::DrawHelp(TSurface& frame) {
+    if (FOverlayPicture.Key != "help") {
+        FOverlayPicture.Key = "help";
+        TPicture p(HelpW, HelpH, RGB(0, 0, 0));
+        PanelPlate(p, 0, 0, HelpW, HelpH, 16);
+        Glow(p, HelpW / 2, 34, 130, RGB(0, 90, 160), 0.3);
+        DrawTitle(p, HelpW / 2, 14, "LEVEL EDITOR", 26, RGB(250, 254, 255), RGB(40, 150, 230),
+                  RGB(0, 170, 255));
+        int y = 64;
+        for (const TKeyLine& line : HelpKeys) {
+            KeyCap(p, 28, y, 86, line.Cap);
+            DrawText(p, 126, y + 2, line.Does, 12, TFontStyle::Regular, RGB(200, 214, 230));
+            y += 22;
+        }
+        DrawText(p, 28, y + 8, "Any key goes back to the map.", 11, TFontStyle::Regular, Dim);
+        FOverlayPicture.Surface = SurfaceOf(p, true);
+    }
+    frame.Draw(FOverlayPicture.Surface, 0, 0, HelpW, HelpH, HelpX, HelpY);
+}
+
+void TEditorScreen::DrawBrowser(TSurface& frame) {
     const std::string key = "browser" + IntToStr(FBrowserIndex) + "/" + IntToStr(FBrowserTop);
     if (key != FOverlayPicture.Key) {
         FOverlayPicture.Key = key;
@@ -580,29 +590,10 @@ void TEditorScreen::DrawOverlay(TSurface& frame) {
         PanelPlate(p, 0, 0, BrowserW, BrowserH, 16);
         DrawTitle(p, BrowserW / 2, 14, "LEVELS", 26, RGB(250, 254, 255), RGB(40, 150, 230),
                   RGB(0, 170, 255));
-        for (int i = 0; i < int(FBrowserLevels.size()); ++i) {
-            const TRect tile = BrowserTile(i);
-            if (tile.W == 0)
-                continue;
-            const int x = tile.X - BrowserX, y = tile.Y - BrowserY;
-            const int level = FBrowserLevels[size_t(i)];
-            const TLoadedMap& map = FBrowserMaps[level];
-            if (i == FBrowserIndex)
-                FrameRect(p, x - 3, y - 3, TileW + 6, TileH + 6, CyanLight);
-            PanelWell(p, x, y, TileW, TileH);
-            const std::string name = "Level " + IntToStr(level);
-            DrawText(p, x, y + TileH + 4, name, 11, TFontStyle::Bold,
-                     i == FBrowserIndex ? Bright : LabelInk);
-            const std::string whose = map.ReadError || map.MapError       ? "cannot be read"
-                                      : map.Origin == TMapOrigin::Players ? "your own"
-                                      : map.Origin == TMapOrigin::None    ? "new"
-                                                                          : "";
-            if (!whose.empty())
-                DrawText(p, x, y + TileH + 17, whose, 11, TFontStyle::Regular,
-                         map.ReadError || map.MapError       ? BadInk
-                         : map.Origin == TMapOrigin::Players ? AmberLit
-                                                             : Dim);
-        }
+        for (int i = 0; i < int(FBrowserLevels.size()); ++i)
+            if (const TRect tile = BrowserTile(i); tile.W != 0)
+                TileLabel(p, tile.X - BrowserX, tile.Y - BrowserY, FBrowserLevels[size_t(i)],
+                          i == FBrowserIndex);
         const int rows = (int(FBrowserLevels.size()) + TileColumns - 1) / TileColumns;
         std::string foot = "Arrows choose, Return opens it, Tab or Esc goes back";
         if (rows > TileRows)
@@ -611,13 +602,30 @@ void TEditorScreen::DrawOverlay(TSurface& frame) {
         FOverlayPicture.Surface = SurfaceOf(p, true);
     }
     frame.Draw(FOverlayPicture.Surface, 0, 0, BrowserW, BrowserH, BrowserX, BrowserY);
-    for (int i = 0; i < int(FBrowserLevels.size()); ++i) {
-        const TRect tile = BrowserTile(i);
-        if (tile.W == 0)
-            continue;
-        const TSurface& thumb = Thumbnail(FBrowserLevels[size_t(i)]);
-        frame.Draw(thumb, 0, 0, thumb.Width, thumb.Height, tile.X, tile.Y);
-    }
+    for (int i = 0; i < int(FBrowserLevels.size()); ++i)
+        if (const TRect tile = BrowserTile(i); tile.W != 0) {
+            const TSurface& thumb = Thumbnail(FBrowserLevels[size_t(i)]);
+            frame.Draw(thumb, 0, 0, thumb.Width, thumb.Height, tile.X, tile.Y);
+        }
+}
+
+void TEditorScreen::TileLabel(TPicture& p, int x, int y, int level, bool chosen) {
+    const TLoadedMap& map = FBrowserMaps[level];
+    if (chosen)
+        FrameRect(p, x - 3, y - 3, TileW + 6, TileH + 6, CyanLight);
+    PanelWell(p, x, y, TileW, TileH);
+    DrawText(p, x, y + TileH + 4, "Level " + IntToStr(level), 11, TFontStyle::Bold,
+             chosen ? Bright : LabelInk);
+    const bool bad = map.ReadError || map.MapError;
+    const std::string whose = bad                                 ? "cannot be read"
+                              : map.Origin == TMapOrigin::Players ? "your own"
+                              : map.Origin == TMapOrigin::None    ? "new"
+                                                                  : "";
+    if (!whose.empty())
+        DrawText(p, x, y + TileH + 17, whose, 11, TFontStyle::Regular,
+                 bad                                 ? BadInk
+                 : map.Origin == TMapOrigin::Players ? AmberLit
+                                                     : Dim);
 }
 
 // ---- The whole picture ----
