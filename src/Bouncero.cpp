@@ -2,6 +2,7 @@
 // real platform and run it until Esc.
 #include "art/Art.h"
 #include "engine/FileSystem.h"
+#include "editor/Editor.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "shell/Choices.h"
 #include "shell/CommandLine.h"
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
         if (!line.Record.empty())
             return Record(*platform, folders, choices, line.Record, line.Dump);
         UseGameFolders(platform->Files(), folders);
+        if (line.Edit)
+            return RunEditor(*platform, folders, line.EditLevel);
         TProgram program(*platform);
         KeepSound(program, choices);
         program.Run();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fontconfig/fontconfig.h>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,14 @@ private:
     bool FFontconfigUsed = false;
 };
 
+// The font library is not safe to call from two threads at once, and the level editor draws
+// while a headless game starts on a worker thread (its splash picture has text): every use of
+// the fonts holds this lock.
+std::mutex& FontLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 TTF_Font* Font(int pixelSize, TFontStyle style) {
     static TFontCache cache;
     return cache.Get(pixelSize, style);
@@ -154,6 +163,7 @@ void ForEachCovered(const TTextImage& image, int x, int y, int width, int height
 namespace Text {
 
 TTextImage Render(const std::string& utf8, int pixelSize, TFontStyle style) {
+    std::lock_guard<std::mutex> hold(FontLock());
     TTF_Font* font = Font(pixelSize, style);
     TTextImage image;
     if (utf8.empty()) {
@@ -184,6 +194,7 @@ TTextImage Render(const std::string& utf8, int pixelSize, TFontStyle style) {
 }
 
 TTextSize Measure(const std::string& utf8, int pixelSize, TFontStyle style) {
+    std::lock_guard<std::mutex> hold(FontLock());
     TTF_Font* font = Font(pixelSize, style);
     TTextSize size;
     size.Height = TTF_FontHeight(font);

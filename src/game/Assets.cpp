@@ -4,11 +4,12 @@
 #include "art/Art.h"
 #include "engine/Convert.h"
 #include "engine/Errors.h"
+#include "game/Frame.h"
 
 #include <cctype>
 
-void TGameForm::AddBuiltInItems() {
-    for (TDXImageList* list : {&DXImageList, &DXBonusImage, &DXBorderImage}) {
+void AddImageItems(const TGameImageLists& lists) {
+    for (TDXImageList* list : {&lists.Images, &lists.Bonus, &lists.Border}) {
         for (TArtImage& art : Art::BuiltInImages(list->Name)) {
             TPictureCollectionItem& item = list->Add(art.Name);
             item.Picture = std::move(art.Picture);
@@ -19,9 +20,6 @@ void TGameForm::AddBuiltInItems() {
             item.Restore();
         }
     }
-    for (TDXWaveList* list : {&DXWaveList, &DXGunWave})
-        for (TArtSound& art : Art::BuiltInSounds(list->Name))
-            list->Add(art.Name).Wave = std::move(art.Wave);
 
     // The items whose pictures come from files, with their frame sizes and keys.
     struct TFileItem {
@@ -32,21 +30,21 @@ void TGameForm::AddBuiltInItems() {
     };
     std::vector<TFileItem> items;
     for (int n = 1; n <= 5; ++n)
-        items.push_back({&DXImageList, "Player" + IntToStr(n), 0, 0, RGB(1, 2, 2)});
-    items.push_back({&DXImageList, "Ball1", 0, 0, 0});
+        items.push_back({&lists.Images, "Player" + IntToStr(n), 0, 0, RGB(1, 2, 2)});
+    items.push_back({&lists.Images, "Ball1", 0, 0, 0});
     for (int n = 1; n <= 10; ++n)
         items.push_back(
-            {&DXImageList, "Block" + IntToStr(n), 0, 0, n == 5 ? RGB(21, 23, 23) : RGB(1, 2, 2)});
-    items.push_back({&DXImageList, "Bomb1", 80, 64, 0});
-    items.push_back({&DXImageList, "Bomb2", 64, 64, 0});
-    items.push_back({&DXImageList, "Bomb3", 64, 44, 0});
+            {&lists.Images, "Block" + IntToStr(n), 0, 0, n == 5 ? RGB(21, 23, 23) : RGB(1, 2, 2)});
+    items.push_back({&lists.Images, "Bomb1", 80, 64, 0});
+    items.push_back({&lists.Images, "Bomb2", 64, 64, 0});
+    items.push_back({&lists.Images, "Bomb3", 64, 44, 0});
     for (int n = 4; n <= 6; ++n)
-        items.push_back({&DXImageList, "Bomb" + IntToStr(n), 0, 0, 0});
-    items.push_back({&DXLogoImage, "StartLogo", 0, 0, RGB(0, 128, 128)});
-    items.push_back({&DXLogoImage, "HelpPanel", 0, 0, RGB(0, 255, 0)});
-    items.push_back({&DXLogoImage, "GameOver", 0, 0, RGB(0, 255, 0)});
-    items.push_back({&DXLogoImage, "InfoPanel", 0, 0, 0});
-    items.push_back({&DXBossImageList, "Boss1", 0, 0, 0});
+        items.push_back({&lists.Images, "Bomb" + IntToStr(n), 0, 0, 0});
+    items.push_back({&lists.Logo, "StartLogo", 0, 0, RGB(0, 128, 128)});
+    items.push_back({&lists.Logo, "HelpPanel", 0, 0, RGB(0, 255, 0)});
+    items.push_back({&lists.Logo, "GameOver", 0, 0, RGB(0, 255, 0)});
+    items.push_back({&lists.Logo, "InfoPanel", 0, 0, 0});
+    items.push_back({&lists.Boss, "Boss1", 0, 0, 0});
     for (const TFileItem& f : items) {
         TPictureCollectionItem& item = f.List->Add(f.Name);
         item.PatternWidth = f.PatternWidth;
@@ -56,6 +54,13 @@ void TGameForm::AddBuiltInItems() {
     }
 }
 
+void TGameForm::AddBuiltInItems() {
+    AddImageItems({DXImageList, DXBonusImage, DXBorderImage, DXLogoImage, DXBossImageList});
+    for (TDXWaveList* list : {&DXWaveList, &DXGunWave})
+        for (TArtSound& art : Art::BuiltInSounds(list->Name))
+            list->Add(art.Name).Wave = std::move(art.Wave);
+}
+
 void TGameForm::PlaySound(TDXWaveList& list, const std::string& name) {
     if (SoundOn)
         list.Play(name);
@@ -63,13 +68,13 @@ void TGameForm::PlaySound(TDXWaveList& list, const std::string& name) {
 
 namespace {
 // Loads a picture file into an item; the path is relative to the current directory.
-void LoadItem(TPlatform& platform, TPictureCollectionItem& item, const std::string& path) {
+void LoadItem(TFileSystem& files, TPictureCollectionItem& item, const std::string& path) {
     std::string extension = path.substr(path.rfind('.') + 1);
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     std::vector<uint8_t> bytes;
     try {
-        bytes = platform.Files().ReadFile(path);
+        bytes = files.ReadFile(path);
     } catch (const EInOutError&) {
         throw EFOpenError(FormatText("Cannot open file %s", path));
     }
@@ -80,35 +85,40 @@ void LoadItem(TPlatform& platform, TPictureCollectionItem& item, const std::stri
 }
 } // namespace
 
-void TGameForm::LoadPictures() {
+void LoadPictureFiles(TFileSystem& files, const TGameImageLists& lists) {
     for (int n = 1; n <= 5; ++n) {
-        TPictureCollectionItem& item = DXImageList.Find("Player" + IntToStr(n));
-        LoadItem(Platform, item, "Pictures/Player/Player" + IntToStr(n) + ".bmp");
+        TPictureCollectionItem& item = lists.Images.Find("Player" + IntToStr(n));
+        LoadItem(files, item, "Pictures/Player/Player" + IntToStr(n) + ".bmp");
         item.PatternHeight = item.Picture.Height;
         item.PatternWidth = item.Picture.Width / 4;
     }
     {
-        TPictureCollectionItem& item = DXBossImageList.Find("Boss1");
-        LoadItem(Platform, item, "Pictures/Boss/Boss1.bmp");
+        TPictureCollectionItem& item = lists.Boss.Find("Boss1");
+        LoadItem(files, item, "Pictures/Boss/Boss1.bmp");
         item.PatternHeight = item.Picture.Height;
         item.PatternWidth = item.Picture.Width / 6;
     }
-    LoadItem(Platform, DXImageList.Find("Ball1"), "Pictures/Ball/Ball1.bmp");
+    LoadItem(files, lists.Images.Find("Ball1"), "Pictures/Ball/Ball1.bmp");
     for (int n = 1; n <= 10; ++n)
-        LoadItem(Platform, DXImageList.Find("Block" + IntToStr(n)),
+        LoadItem(files, lists.Images.Find("Block" + IntToStr(n)),
                  "Pictures/Block/Block" + IntToStr(n) + ".bmp");
     for (int n = 1; n <= 6; ++n) {
-        TPictureCollectionItem& item = DXImageList.Find("Bomb" + IntToStr(n));
-        LoadItem(Platform, item, "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp");
+        TPictureCollectionItem& item = lists.Images.Find("Bomb" + IntToStr(n));
+        LoadItem(files, item, "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp");
         if (n >= 4) {
             item.PatternHeight = item.Picture.Height;
             item.PatternWidth = item.Picture.Width / 4;
         }
     }
-    LoadItem(Platform, DXLogoImage.Find("StartLogo"), "Pictures/Info/StartLogo.BMP");
-    LoadItem(Platform, DXLogoImage.Find("HelpPanel"), "Pictures/Info/HelpPanel.BMP");
-    LoadItem(Platform, DXLogoImage.Find("GameOver"), "Pictures/Info/GameOver.BMP");
-    LoadItem(Platform, DXLogoImage.Find("InfoPanel"), "Pictures/Border/InfoField/Panel001.BMP");
+    LoadItem(files, lists.Logo.Find("StartLogo"), "Pictures/Info/StartLogo.BMP");
+    LoadItem(files, lists.Logo.Find("HelpPanel"), "Pictures/Info/HelpPanel.BMP");
+    LoadItem(files, lists.Logo.Find("GameOver"), "Pictures/Info/GameOver.BMP");
+    LoadItem(files, lists.Logo.Find("InfoPanel"), "Pictures/Border/InfoField/Panel001.BMP");
+}
+
+void TGameForm::LoadPictures() {
+    LoadPictureFiles(Platform.Files(),
+                     {DXImageList, DXBonusImage, DXBorderImage, DXLogoImage, DXBossImageList});
 }
 
 void TGameForm::LoadGameData() {

@@ -4,10 +4,13 @@
 #include "shell/GameFolders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 THeadlessGame::THeadlessGame(const std::string& exeDir, const std::string& cwd) {
@@ -126,8 +129,12 @@ TTempDir::TTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bouncero-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    if (::mkdtemp(name.data()))
-        FPath = name.data();
+    // Without its folder every file would land beside whatever runs: that is refused.
+    if (!::mkdtemp(name.data()))
+        throw std::runtime_error("cannot make a temporary folder in " +
+                                 std::filesystem::temp_directory_path().string() + ": " +
+                                 std::strerror(errno));
+    FPath = name.data();
 }
 
 TTempDir::~TTempDir() {

@@ -57,7 +57,8 @@ private:
 // folder of an installed program, else the program's own folder.
 std::string BuiltGameDir();
 
-// A temporary folder, removed with everything in it when the object goes.
+// A temporary folder, removed with everything in it when the object goes. Throws
+// std::runtime_error when it cannot be made.
 class TTempDir {
 public:
     TTempDir();

@@ -65,6 +65,30 @@ TEST(CommandLine, RecordedGamesNameTheirFiles) {
     }
 }
 
+// The level editor, with or without a level, in a window or full screen.
+TEST(CommandLine, EditOpensTheEditorOnALevel) {
+    struct TCase {
+        std::vector<std::string> Args;
+        int Level;
+        bool FullScreen;
+    } cases[] = {
+        {{"--edit"}, 0, true},
+        {{"--edit", "7"}, 7, true},
+        {{"--edit=1000"}, 1000, true},
+        {{"--edit", "--window"}, 0, false},
+        {{"--scale", "2", "--edit", "12"}, 12, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.back());
+        TCommandLine line = ParseCommandLine(c.Args);
+        EXPECT_EQ(line.Action, TCommandLine::Play);
+        EXPECT_TRUE(line.Edit);
+        EXPECT_EQ(line.EditLevel, c.Level);
+        EXPECT_EQ(line.FullScreen, c.FullScreen);
+    }
+    EXPECT_FALSE(ParseCommandLine({"--window"}).Edit);
+}
+
 TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
     struct TCase {
         std::vector<std::string> Args;
@@ -86,6 +110,13 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
         {{"--dump", "live.dump"}, "option '--dump' goes with '--record'"},
         {{"--play", "a.rec", "--record", "b.rec"},
          "options '--play' and '--record' do not go together"},
+        {{"--edit", "0"}, "invalid level '0': give a whole number from 1 to 1000"},
+        {{"--edit", "1001"}, "invalid level '1001': give a whole number from 1 to 1000"},
+        {{"--edit=0x7"}, "invalid level '0x7': give a whole number from 1 to 1000"},
+        {{"--edit", "two"}, "invalid level 'two': give a whole number from 1 to 1000"},
+        {{"--edit="}, "invalid level '': give a whole number from 1 to 1000"},
+        {{"--edit", "2", "--record", "b.rec"},
+         "option '--edit' goes with neither '--play' nor '--record'"},
     };
     for (const TCase& c : cases) {
         TCommandLine line = ParseCommandLine(c.Args);
@@ -98,8 +129,8 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
 
 TEST(CommandLine, UsageNamesEveryOptionAndKeyAndVersionTheNumber) {
     const std::string usage = UsageText();
-    for (const char* word : {"--window", "--fullscreen", "--scale N", "--help", "--version",
-                             "Space", "Shift", "F1", "F2", "F3", "Alt", "F11", "Esc"})
+    for (const char* word : {"--window", "--fullscreen", "--scale N", "--edit [N]", "--help",
+                             "--version", "Space", "Shift", "F1", "F2", "F3", "Alt", "F11", "Esc"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     EXPECT_EQ(VersionText().rfind("Bouncero " BOUNCERO_TEST_VERSION "\n", 0), 0u) << VersionText();
 }
