@@ -106,8 +106,9 @@ int main(int argc, char** argv) {
     try {
         // The window manager scales the icon for title bars and task switchers.
         TArtIcon icon = Art::AppIcon(64);
-        std::unique_ptr<TPlatform> platform = CreateSdlPlatform(
-            {line.FullScreen, line.Scale, std::move(icon.Picture), std::move(icon.Alpha)});
+        std::unique_ptr<TPlatform> platform =
+            CreateSdlPlatform({line.FullScreen, line.Scale, std::move(icon.Picture),
+                               std::move(icon.Alpha), ProgramTitle, BOUNCERO_APP_ID});
         const TGameFolders folders =
             FindGameFolders(platform->ExecutablePath(), BOUNCERO_DATA_FROM_PROGRAM,
                             std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));

@@ -20,6 +20,9 @@ GAME_RUNS=0
 E2E_FAILED=0
 E2E_SCREEN=${E2E_SCREEN:-800x600x24}
 WM_PID=
+# The game's windows are told from others by their X11 class, the desktop entry's id: its
+# error boxes bear the program's title too, but no class.
+GAME_CLASS=org.bouncero.Bouncero
 # What start_game runs, and where: the copied game's program unless told otherwise.
 START_DIR=
 START_PROGRAM=./bouncero
@@ -125,11 +128,11 @@ game_running() {
     [ -n "$state" ] && [ "${state#Z}" = "$state" ]
 }
 
-# start_game [VAR=value ...]: runs the program from its folder with the settings given, waits
-# for its window "GameForm" and for a first frame that is not all black. START_PROGRAM (from
+# launch_game [VAR=value ...]: runs the program from its folder with the settings given (on X11
+# unless they say otherwise), its output in $E2E_TMP/game-$GAME_RUNS.log. START_PROGRAM (from
 # START_DIR, by default the copied game's ./bouncero from $GAME) and START_ARGS (its options)
 # say what runs.
-start_game() {
+launch_game() {
     GAME_RUNS=$((GAME_RUNS + 1))
     GAME_STATUS=
     GAME_WIN=
@@ -138,18 +141,33 @@ start_game() {
         exec env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 "$@" "$START_PROGRAM" $START_ARGS) \
         >"$E2E_TMP/game-$GAME_RUNS.log" 2>&1 &
     GAME_PID=$!
+}
+
+# start_game [VAR=value ...]: launch_game, then waits for the game window and for a first frame
+# that is not all black.
+start_game() {
+    launch_game "$@"
     wait_window
     wait_presented
+}
+
+# game_window: prints the id of the game's visible window, nothing when there is none: the
+# window of the game's class (the splash has it too) titled "Bouncero" (an error box too).
+game_window() {
+    for w in $(xdotool search --onlyvisible --classname "^$GAME_CLASS\$" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Bouncero ] && echo "$w" && return 0
+    done
 }
 
 # Waits for the game window and sets GAME_WIN.
 wait_window() {
     deadline=$(($(now_ms) + E2E_WAIT * 1000))
     while :; do
-        GAME_WIN=$(xdotool search --onlyvisible --name '^GameForm$' 2>/dev/null | head -n 1)
+        GAME_WIN=$(game_window)
         [ -n "$GAME_WIN" ] && return 0
         game_running || fail "the program ended before its window opened"
-        [ "$(now_ms)" -lt "$deadline" ] || fail "no window \"GameForm\" after $E2E_WAIT s"
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            fail "no game window (class $GAME_CLASS) after $E2E_WAIT s"
         sleep 0.1
     done
 }
@@ -318,19 +336,21 @@ serve() {
     key space
 }
 
+# error_boxes [CAPTION]: prints the window ids of the error boxes (captioned "Bouncero" unless
+# told) that are up, one a line: the windows of that name without the game's class.
+error_boxes() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v name="\"${1:-Bouncero}\":" -v game="(\"$GAME_CLASS\"" \
+            '$2 == name && $3 != game { print $1 }'
+}
+
 # error_box_count [CAPTION]: prints how many error boxes (captioned "Bouncero" unless told)
 # are up.
-error_box_count() {
-    xwininfo -root -tree 2>/dev/null |
-        awk -v name="\"${1:-Bouncero}\":" '$2 == name { n++ } END { print n + 0 }'
-}
+error_box_count() { error_boxes "$@" | wc -l; }
 
 # error_box [CAPTION]: prints the window id of an error box (captioned "Bouncero" unless told),
 # nothing when there is none.
-error_box() {
-    xwininfo -root -tree 2>/dev/null |
-        awk -v name="\"${1:-Bouncero}\":" '$2 == name { print $1; exit }'
-}
+error_box() { error_boxes "$@" | head -n 1; }
 
 # wait_error_box [SECONDS] [CAPTION]: waits for an error box and prints its id; false when
 # none comes.

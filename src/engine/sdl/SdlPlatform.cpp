@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -88,13 +89,14 @@ const char* const NoDisplay =
 // are welcome, but the game runs without them.
 class TSdlSession {
 public:
-    TSdlSession() {
+    explicit TSdlSession(const TSdlWindowOptions& options) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         // Switching to another program leaves the game's window where it is.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // Plain window surfaces (the splash, the software renderer) go straight to the window
         // system rather than through OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        NameTheProgram(options);
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         const bool chosen = asked && *asked;
         // Without a display server only the console's own display could show the game: trying
@@ -121,6 +123,19 @@ public:
     ~TSdlSession() { SDL_Quit(); }
     TSdlSession(const TSdlSession&) = delete;
     TSdlSession& operator=(const TSdlSession&) = delete;
+
+private:
+    // The name the desktop knows the program by: its sound streams and screen-saver inhibition,
+    // and the window class (X11) or app id (Wayland), which docks match to the desktop entry.
+    // Read when SDL's video starts; a player's own setting of them stays.
+    static void NameTheProgram(const TSdlWindowOptions& options) {
+        if (!options.Title.empty())
+            SDL_SetHint(SDL_HINT_APP_NAME, options.Title.c_str());
+        if (options.AppId.empty())
+            return;
+        ::setenv("SDL_VIDEO_X11_WMCLASS", options.AppId.c_str(), 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.AppId.c_str(), 0);
+    }
 };
 
 // The platform over SDL2; one per process.
@@ -214,7 +229,7 @@ private:
 };
 
 TSdlPlatform::TSdlPlatform(const TSdlWindowOptions& options)
-    : FOptions(options), FFullScreen(options.FullScreen) {
+    : FSession(options), FOptions(options), FFullScreen(options.FullScreen) {
     FJoystick.Attach();
 }
 
@@ -273,7 +288,9 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
         windowHeight = bounds.h;
         windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    FWindow = SDL_CreateWindow(caption.c_str(), x, y, windowWidth, windowHeight, windowFlags);
+    // The desktop shows the program's title, not the form's own caption.
+    const std::string& title = FOptions.Title.empty() ? caption : FOptions.Title;
+    FWindow = SDL_CreateWindow(title.c_str(), x, y, windowWidth, windowHeight, windowFlags);
     if (!FWindow)
         throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
     SetWindowIcon(FOptions.Icon, FOptions.IconAlpha);
