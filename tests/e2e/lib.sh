@@ -20,6 +20,7 @@ GAME_RUNS=0
 E2E_FAILED=0
 E2E_SCREEN=${E2E_SCREEN:-800x600x24}
 WM_PID=
+WESTON_PID=
 # The game's windows are told from others by their X11 class, the desktop entry's id: its
 # error boxes bear the program's title too, but no class.
 GAME_CLASS=org.bouncero.Bouncero
@@ -103,6 +104,32 @@ start_wm() {
         [ "$(now_ms)" -lt "$deadline" ] || fail "openbox does not answer"
         sleep 0.05
     done
+}
+
+# start_weston: starts the Wayland compositor weston on the display, in a window the screen's
+# size (its X11 backend: unlike its headless one, it gives clients a seat), with a private
+# runtime folder, and waits until it takes clients. Its window gets the focus: weston takes no
+# synthetic events, so keys then go to it as real ones (see key). Exports WAYLAND_DISPLAY and
+# XDG_RUNTIME_DIR for the programs started after; sets WESTON_WIN.
+start_weston() {
+    command -v weston >/dev/null 2>&1 || fail "weston is needed (scripts/install-deps.sh test)"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR" || fail "cannot make $XDG_RUNTIME_DIR"
+    size=${E2E_SCREEN%x*}
+    weston --backend=x11-backend.so --socket=wayland-e2e --no-config --idle-time=0 \
+        --width="${size%x*}" --height="${size#*x}" >"$E2E_TMP/weston.log" 2>&1 &
+    WESTON_PID=$!
+    deadline=$(($(now_ms) + 10000))
+    while :; do
+        WESTON_WIN=$(xdotool search --onlyvisible --classname '^weston' 2>/dev/null | head -n 1)
+        [ -S "$XDG_RUNTIME_DIR/wayland-e2e" ] && [ -n "$WESTON_WIN" ] && break
+        kill -0 "$WESTON_PID" 2>/dev/null ||
+            fail "weston did not start: $(cat "$E2E_TMP/weston.log")"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "weston does not answer"
+        sleep 0.05
+    done
+    export WAYLAND_DISPLAY=wayland-e2e
+    xdotool windowfocus --sync "$WESTON_WIN" 2>/dev/null || xdotool windowfocus "$WESTON_WIN"
 }
 
 # geometry WINDOW: prints the window's "X Y WIDTH HEIGHT" on the screen.
@@ -315,11 +342,15 @@ full_screen_centred() {
     none_lit "$SHOT" 0 0 "$PICTURE_X" "$2" || fail "the screen left of the picture is not black"
 }
 
-# key NAME...: types keys (xdotool names: Escape, space, F1, shift+a...) into the game window.
-key() { xdotool key --window "$GAME_WIN" "$@"; }
+# key NAME...: types keys (xdotool names: Escape, space, F1, shift+a...) into the game window;
+# while GAME_WIN is empty (a game on weston), as real keys into the window with the focus.
+# shellcheck disable=SC2086
+key() { xdotool key ${GAME_WIN:+--window "$GAME_WIN"} "$@"; }
 # keydown NAME / keyup NAME: holds a key down and lets it go.
-keydown() { xdotool keydown --window "$GAME_WIN" "$@"; }
-keyup() { xdotool keyup --window "$GAME_WIN" "$@"; }
+# shellcheck disable=SC2086
+keydown() { xdotool keydown ${GAME_WIN:+--window "$GAME_WIN"} "$@"; }
+# shellcheck disable=SC2086
+keyup() { xdotool keyup ${GAME_WIN:+--window "$GAME_WIN"} "$@"; }
 # hold KEY SECONDS: the key held down that long.
 hold() {
     keydown "$1"
@@ -415,8 +446,8 @@ check_log() {
     fi
 }
 
-# Stops the program and Xvfb, and removes the scratch folder (kept after a failure, or with
-# E2E_KEEP=1, for a look at the screenshots).
+# Stops the program, weston, the window manager and Xvfb, and removes the scratch folder (kept
+# after a failure, or with E2E_KEEP=1, for a look at the screenshots).
 e2e_cleanup() {
     status=$?
     if game_running; then
@@ -429,6 +460,10 @@ e2e_cleanup() {
         game_running && kill -KILL "$GAME_PID" 2>/dev/null
     fi
     [ -n "$GAME_PID" ] && wait "$GAME_PID" 2>/dev/null
+    if [ -n "$WESTON_PID" ]; then
+        kill -TERM "$WESTON_PID" 2>/dev/null
+        wait "$WESTON_PID" 2>/dev/null
+    fi
     if [ -n "$WM_PID" ]; then
         kill -TERM "$WM_PID" 2>/dev/null
         wait "$WM_PID" 2>/dev/null

@@ -8,6 +8,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlJoystick.h"
 #include "engine/sdl/SdlSplash.h"
+#include "engine/sdl/VideoDriver.h"
 
 #include <SDL.h>
 
@@ -34,6 +35,14 @@ int ButtonOf(Uint8 sdlButton) {
     default:
         return 0;
     }
+}
+
+// True when the video driver gives plain window surfaces of its own (X11's shared-memory
+// images, the test drivers' memory). SDL 2's Wayland and KMS/DRM drivers have none: they give a
+// window surface only by drawing it through an OpenGL texture, and then drawing with OpenGL
+// straight away is the cheaper path, even with a software OpenGL.
+bool HasOwnWindowSurfaces() {
+    return !VideoDriverIs("wayland") && !VideoDriverIs("kmsdrm");
 }
 
 // True when the machine has a graphics device an accelerated renderer could drive.
@@ -93,9 +102,6 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         // Switching to another program leaves the game's window where it is.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        // Plain window surfaces (the splash, the software renderer) go straight to the window
-        // system rather than through OpenGL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         NameTheProgram(options);
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         const bool chosen = asked && *asked;
@@ -117,6 +123,10 @@ public:
             SDL_Quit();
             throw std::runtime_error(NoDisplay);
         }
+        // Plain window surfaces (the splash, the software renderer) go straight to the window
+        // system rather than through OpenGL, where the window system has them.
+        if (HasOwnWindowSurfaces())
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_InitSubSystem(SDL_INIT_AUDIO);
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     }
@@ -179,6 +189,8 @@ private:
     }
     // Vsync only where the display runs at the frame rate.
     bool DisplayRunsAtFrameRate() const;
+    // The cheapest renderer that draws in the game window; null when none can.
+    SDL_Renderer* CreateRenderer(Uint32 acceleratedFlags);
     void MakeTexture(int width, int height);
     // Full screen over the window's display, or a window of the chosen size.
     void SetFullScreen(bool fullScreen);
@@ -296,16 +308,7 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     SetWindowIcon(FOptions.Icon, FOptions.IconAlpha);
     bool vsync = DisplayRunsAtFrameRate();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    // Without a graphics device node an accelerated renderer can only be a software OpenGL,
-    // whose libraries alone cost tens of megabytes and a third of a second: skip the probe.
-    if (HasGraphicsDevice())
-        FRenderer = SDL_CreateRenderer(FWindow, -1, flags);
-    if (FRenderer && DrawsWithSoftwareGl(FRenderer)) {
-        SDL_DestroyRenderer(FRenderer);
-        FRenderer = nullptr;
-    }
-    if (!FRenderer)
-        FRenderer = SDL_CreateRenderer(FWindow, -1, SDL_RENDERER_SOFTWARE);
+    FRenderer = CreateRenderer(flags);
     if (!FRenderer) {
         std::string error = SDL_GetError();
         CloseWindow();
@@ -328,6 +331,24 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     // Without a window manager nobody hands the keyboard to the new window.
     SDL_RaiseWindow(FWindow);
     SDL_SetWindowInputFocus(FWindow);
+}
+
+SDL_Renderer* TSdlPlatform::CreateRenderer(Uint32 acceleratedFlags) {
+    const bool ownSurfaces = HasOwnWindowSurfaces();
+    SDL_Renderer* renderer = nullptr;
+    // Without a graphics device node an accelerated renderer can only be a software OpenGL,
+    // whose libraries alone cost tens of megabytes and a third of a second: where the window
+    // system has surfaces of its own, the probe is skipped and SDL's software renderer draws
+    // on them.
+    if (!ownSurfaces || HasGraphicsDevice())
+        renderer = SDL_CreateRenderer(FWindow, -1, acceleratedFlags);
+    if (renderer && ownSurfaces && DrawsWithSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(FWindow, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
 }
 
 void TSdlPlatform::MakeTexture(int width, int height) {
@@ -460,9 +481,11 @@ void TSdlPlatform::SetFullScreen(bool fullScreen) {
         return;
     const int display = DisplayIndex();
     if (fullScreen) {
-        // Covers the display first, for a screen without a window manager.
+        // Covers the display first, for an X screen without a window manager. A Wayland
+        // compositor always fits a full-screen window to its output; weston shows one that was
+        // made larger than the output first some pixels off its corner.
         SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+        if (!VideoDriverIs("wayland") && SDL_GetDisplayBounds(display, &bounds) == 0) {
             SDL_SetWindowPosition(FWindow, bounds.x, bounds.y);
             SDL_SetWindowSize(FWindow, bounds.w, bounds.h);
         }
