@@ -438,6 +438,21 @@ quit_game() {
     check_log
 }
 
+# lose_display SIGNAL PID: ends the display server (Xvfb or weston) with the signal under the
+# running game, which must end within 5 s with status 1 and exactly one more line of output,
+# the one that says so: no abort on the way out.
+lose_display() {
+    log="$E2E_TMP/game-$GAME_RUNS.log"
+    before=$(wc -l <"$log")
+    kill "-$1" "$2"
+    wait_exit 5 || fail "still running ${GAME_EXIT_MS} ms after the display server ended"
+    said=$(tail -n "+$((before + 1))" "$log")
+    [ "$GAME_STATUS" -eq 1 ] || fail "exit status $GAME_STATUS after losing the display: $said"
+    [ "$said" = "bouncero: the connection to the display was lost" ] ||
+        fail "after losing the display the program said: $said"
+    check_log
+}
+
 # check_log: fails the test when the sanitizers reported anything in the last run.
 check_log() {
     if grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error:' -e 'ERROR: LeakSanitizer' \

@@ -1,7 +1,8 @@
 # Native Wayland: the game with SDL's Wayland driver on weston (its X11 backend, a window on
 # Xvfb). Full screen, it shows the playfield in weston's window; Space serves; F11 makes it a
 # window and full screen again; another window's focus pauses it; Esc quits with status 0. Its
-# window is titled "Bouncero" with the app id org.bouncero.Bouncero.
+# window is titled "Bouncero" with the app id org.bouncero.Bouncero. When weston ends under it,
+# it ends at once with one line and status 1.
 #
 # Weston's output fills the 1600 x 1200 screen: full screen shows the picture at twice its size,
 # and a window of its own size fits with its title bar. (On an output the window does not fit,
@@ -66,4 +67,10 @@ e2e_log "paused while another window had the focus"
 
 quit_game 10
 e2e_log "Esc quits"
+
+launch_game SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy
+wait_until "$E2E_WAIT" "the playfield full screen again" full_screen
+lose_display KILL "$WESTON_PID"
+WESTON_PID=
+e2e_log "weston ended under the game: one line, status 1"
 pass

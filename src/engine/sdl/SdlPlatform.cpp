@@ -2,6 +2,7 @@
 // terms, keyboard, joystick and mouse, the sound device, message boxes and the splash window.
 #include "engine/sdl/SdlPlatform.h"
 
+#include "engine/sdl/DisplayConnection.h"
 #include "engine/sdl/FrameCopy.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/KeyCodes.h"
@@ -127,6 +128,7 @@ public:
         // system rather than through OpenGL, where the window system has them.
         if (HasOwnWindowSurfaces())
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        WatchDisplayConnection();
         SDL_InitSubSystem(SDL_INIT_AUDIO);
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     }
@@ -640,6 +642,9 @@ bool TSdlPlatform::Translate(const SDL_Event& sdl, TEvent& event) {
     event = TEvent{};
     switch (sdl.type) {
     case SDL_QUIT:
+        // SDL's Wayland driver reports a lost compositor as a quit, and nothing else.
+        if (DisplayConnectionLost(FWindow))
+            EndForLostDisplay();
         event.Kind = TEvent::Quit;
         return true;
     case SDL_KEYDOWN:
