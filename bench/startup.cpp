@@ -4,7 +4,7 @@
 //
 //   bench_startup GAME_DIR BARE_PROGRAM [RUNS] [SETTLE_MS]
 //
-// The game is GAME_DIR/bouncero started from GAME_DIR (window "GameForm"); the yardstick is
+// The game is GAME_DIR/bouncero started from GAME_DIR (window "Bouncero"); the yardstick is
 // BARE_PROGRAM (window "BareWindow"): plain, and, to see what the game's choices of renderer
 // and sound cost, with --probe-gl, --sound and both. Runs alternate between the programs; the
 // medians and the differences are printed last, one figure a line.
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
         std::vector<double> Ms, MiB;
     };
     std::vector<TSubject> subjects = {
-        {"game", gameDir, {gameDir + "/bouncero"}, "GameForm", {}, {}},
+        {"game", gameDir, {gameDir + "/bouncero"}, "Bouncero", {}, {}},
         {"bare", bareDir, {bare, "60000"}, "BareWindow", {}, {}},
         {"bare_probe_gl", bareDir, {bare, "--probe-gl", "60000"}, "BareWindow", {}, {}},
         {"bare_sound", bareDir, {bare, "--sound", "60000"}, "BareWindow", {}, {}},

@@ -1,8 +1,8 @@
 // The program's entry: read the command line, find the game's folders, start the game on the
 // real platform and run it until Esc.
 #include "art/Art.h"
-#include "engine/FileSystem.h"
 #include "editor/Editor.h"
+#include "engine/FileSystem.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "shell/Choices.h"
 #include "shell/CommandLine.h"
@@ -47,6 +47,8 @@ TSdlWindowOptions WindowOptions(bool fullScreen, int scale, TChoiceKeeper& choic
     TArtIcon icon = Art::AppIcon(64);
     options.Icon = std::move(icon.Picture);
     options.IconAlpha = std::move(icon.Alpha);
+    options.Title = ProgramTitle;
+    options.AppId = BOUNCERO_APP_ID;
     return options;
 }
 

@@ -6,7 +6,7 @@
 
 TProgram::TProgram(TPlatform& platform) : App(platform) {
     RandSeed = 0;
-    App.Title = "Bouncero";
+    App.Title = ProgramTitle;
     {
         TSplashForm splash(platform);
         Game = std::make_unique<TGameForm>(platform);

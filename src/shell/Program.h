@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+// The program's name as its windows, message boxes and the desktop show it.
+inline constexpr const char* ProgramTitle = "Bouncero";
+
 // Told of what the program does, as it does it: for recording games.
 class TProgramObserver {
 public:

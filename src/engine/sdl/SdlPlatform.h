@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // How the game window starts: full screen or in a window of Scale times the frame's size
@@ -20,6 +21,11 @@ struct TSdlWindowOptions {
     // The window's icon, with one alpha byte per pixel; none when empty.
     TPicture Icon;
     std::vector<uint8_t> IconAlpha;
+    // The title the desktop shows for the window and the program (the caption given to
+    // OpenWindow when empty), and the id it knows the program by: the desktop entry's, given
+    // as the X11 window class and the Wayland app id.
+    std::string Title;
+    std::string AppId;
 };
 
 // Initialises SDL (video and events required; audio and joystick when available) and returns
