@@ -55,6 +55,18 @@ public:
     // failure; before the rename the old file is then left whole, after it (the folder could
     // not be flushed) the file holds the new content but the failure is reported all the same.
     virtual void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+    // A file's new content, for ReplaceFiles.
+    struct TReplacement {
+        std::string Path;
+        std::vector<uint8_t> Bytes;
+    };
+    // Replaces several files as one change, as nearly as separate files can be: every file is
+    // checked as CheckWritable does and every new content written to its temporary and flushed
+    // (each as WriteFileAtomic does) before any file changes; then the temporaries are renamed
+    // over their files one straight after the other, and the folders flushed. A failure before
+    // the renames leaves every file as it was; a failed rename leaves the files renamed before
+    // it replaced and the rest as they were; no temporary is left either way.
+    virtual void ReplaceFiles(const std::vector<TReplacement>& files);
     // Throws as WriteFileAtomic would when the file could not be replaced at all: the existing
     // file cannot be opened for writing, or its folder is missing or takes no new file. For a
     // caller that must know before it changes anything else.
@@ -78,7 +90,26 @@ protected:
 
 private:
     int Run(TStep step, const std::function<int()>& call);
+    // A new content written beside its file, flushed and closed, not yet renamed over it.
+    struct TStaged {
+        std::string Path, Temp, Folder;
+    };
+    TStaged Stage(const std::string& path, const std::vector<uint8_t>& bytes);
+    void FlushFolder(const std::string& folder);
 };
+
+// A new name for a temporary beside the file at path: path, ".new-" and ten letters and
+// digits of its own, unique to this process and this call. The writes make their temporaries
+// so, and so does the first run's copy of the shipped settings.
+std::string NewTemporaryPath(const std::string& path, int attempt);
+// Whether a name is that of a temporary NewTemporaryPath makes for the file named of.
+bool IsTemporaryOf(const std::string& name, const std::string& of);
+// Removes from a folder the temporaries of the file named of that a killed program left
+// behind: regular files only, never a link, and only those untouched for LeftoverSeconds, so
+// that another game writing the file just now keeps its own. Returns how many went; what
+// cannot be looked at or removed is left alone.
+int RemoveLeftovers(const std::string& folder, const std::string& of);
+constexpr int LeftoverSeconds = 60;
 
 // Text lines as the settings and map files hold them: LF or CR LF line ends.
 class TTextReader {

@@ -116,8 +116,8 @@ public:
     // Settings and record files (Settings.cpp).
     void ReadSettings();
     void WriteRecord();
-    // Throws the write's error when either settings file could not be written.
-    void CheckSettingsWritable();
+    // Replaces the level-range and speed files; throws the write's error, and then both files
+    // are as they were unless the second could not be renamed over after the first.
     void WriteSettings(const std::string& startLevel, const std::string& endLevel,
                        const std::string& slowSpeed, const std::string& fastSpeed);
     // Loading (Assets.cpp).
