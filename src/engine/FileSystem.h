@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-// The longest file the game reads at all: a bitmap of the largest picture it accepts (4096 x
-// 4096 pixels of 32 bits) with room for its headers and palette.
-constexpr size_t MaxGameFileBytes = (size_t(64) << 20) + (size_t(64) << 10);
+// The longest file the game reads at all: a bitmap of the largest picture it accepts (the
+// boss's six frames, each as large as the 800 x 600 display, in 32 bits a pixel) with room for
+// its headers and palette.
+constexpr size_t MaxGameFileBytes = size_t(6) * 800 * 600 * 4 + (size_t(64) << 10);
 // The longest text file it reads: settings, the record and the maps hold a few short lines.
 constexpr size_t MaxTextFileBytes = size_t(64) << 10;
 

@@ -4,6 +4,7 @@
 #include "art/Art.h"
 #include "engine/Convert.h"
 #include "engine/Errors.h"
+#include "engine/FileSystem.h"
 
 #include <cctype>
 
@@ -61,9 +62,36 @@ void TGameForm::PlaySound(TDXWaveList& list, const std::string& name) {
         list.Play(name);
 }
 
+std::vector<TGameForm::TPictureFile> TGameForm::PictureFiles() {
+    std::vector<TPictureFile> files;
+    for (int n = 1; n <= 5; ++n)
+        files.push_back({&TGameForm::DXImageList, "Player" + IntToStr(n),
+                         "Pictures/Player/Player" + IntToStr(n) + ".bmp", 4});
+    files.push_back({&TGameForm::DXBossImageList, "Boss1", "Pictures/Boss/Boss1.bmp", 6});
+    files.push_back({&TGameForm::DXImageList, "Ball1", "Pictures/Ball/Ball1.bmp", 1});
+    for (int n = 1; n <= 10; ++n)
+        files.push_back({&TGameForm::DXImageList, "Block" + IntToStr(n),
+                         "Pictures/Block/Block" + IntToStr(n) + ".bmp", 1});
+    // Bombs 1 to 3 keep frames of their own fixed size, as many as the picture holds.
+    for (int n = 1; n <= 6; ++n)
+        files.push_back({&TGameForm::DXImageList, "Bomb" + IntToStr(n),
+                         "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp", n >= 4 ? 4 : 1});
+    for (const char* panel : {"StartLogo", "HelpPanel", "GameOver"})
+        files.push_back(
+            {&TGameForm::DXLogoImage, panel, std::string("Pictures/Info/") + panel + ".BMP", 1});
+    files.push_back(
+        {&TGameForm::DXLogoImage, "InfoPanel", "Pictures/Border/InfoField/Panel001.BMP", 1});
+    return files;
+}
+
 namespace {
-// Loads a picture file into an item; the path is relative to the current directory.
-void LoadItem(TPlatform& platform, TPictureCollectionItem& item, const std::string& path) {
+static_assert(size_t(6 * TGameForm::FramePixels * 4) + (size_t(64) << 10) <= MaxGameFileBytes,
+              "the file of the largest picture, 32 bits a pixel, can be read");
+
+// Loads a picture file into an item, within its bound; the path is relative to the current
+// directory.
+void LoadItem(TPlatform& platform, TPictureBudget& budget, TPictureCollectionItem& item,
+              const std::string& path, int64_t most) {
     std::string extension = path.substr(path.rfind('.') + 1);
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -75,40 +103,21 @@ void LoadItem(TPlatform& platform, TPictureCollectionItem& item, const std::stri
     }
     if (extension != "bmp")
         throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
-    item.Picture = DecodeBitmap(bytes);
+    item.Picture = budget.Decode(bytes, most);
     item.Restore();
 }
 } // namespace
 
 void TGameForm::LoadPictures() {
-    for (int n = 1; n <= 5; ++n) {
-        TPictureCollectionItem& item = DXImageList.Find("Player" + IntToStr(n));
-        LoadItem(Platform, item, "Pictures/Player/Player" + IntToStr(n) + ".bmp");
-        item.PatternHeight = item.Picture.Height;
-        item.PatternWidth = item.Picture.Width / 4;
-    }
-    {
-        TPictureCollectionItem& item = DXBossImageList.Find("Boss1");
-        LoadItem(Platform, item, "Pictures/Boss/Boss1.bmp");
-        item.PatternHeight = item.Picture.Height;
-        item.PatternWidth = item.Picture.Width / 6;
-    }
-    LoadItem(Platform, DXImageList.Find("Ball1"), "Pictures/Ball/Ball1.bmp");
-    for (int n = 1; n <= 10; ++n)
-        LoadItem(Platform, DXImageList.Find("Block" + IntToStr(n)),
-                 "Pictures/Block/Block" + IntToStr(n) + ".bmp");
-    for (int n = 1; n <= 6; ++n) {
-        TPictureCollectionItem& item = DXImageList.Find("Bomb" + IntToStr(n));
-        LoadItem(Platform, item, "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp");
-        if (n >= 4) {
+    TPictureBudget budget(PictureSetPixels);
+    for (const TPictureFile& file : PictureFiles()) {
+        TPictureCollectionItem& item = (this->*file.List).Find(file.Item);
+        LoadItem(Platform, budget, item, file.Path, file.Frames * FramePixels);
+        if (file.Frames > 1) {
             item.PatternHeight = item.Picture.Height;
-            item.PatternWidth = item.Picture.Width / 4;
+            item.PatternWidth = item.Picture.Width / file.Frames;
         }
     }
-    LoadItem(Platform, DXLogoImage.Find("StartLogo"), "Pictures/Info/StartLogo.BMP");
-    LoadItem(Platform, DXLogoImage.Find("HelpPanel"), "Pictures/Info/HelpPanel.BMP");
-    LoadItem(Platform, DXLogoImage.Find("GameOver"), "Pictures/Info/GameOver.BMP");
-    LoadItem(Platform, DXLogoImage.Find("InfoPanel"), "Pictures/Border/InfoField/Panel001.BMP");
 }
 
 void TGameForm::LoadGameData() {

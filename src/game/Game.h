@@ -124,6 +124,23 @@ public:
     void LoadGameData();
     void AddBuiltInItems();
     void LoadPictures();
+    // A picture file loaded at start: its item, its path relative to the current directory and
+    // the frames its picture holds, cut along its width when more than one.
+    struct TPictureFile {
+        TDXImageList TGameForm::*List;
+        std::string Item;
+        std::string Path;
+        int Frames;
+    };
+    // Every picture file, in the order they are loaded.
+    static std::vector<TPictureFile> PictureFiles();
+    // What the picture files may cost, in pixels. A frame is shown on the 800 x 600 display
+    // and bounded by it, a generous margin over every shipped picture (the largest, the help
+    // panel, covers less than half of it); a picture by its frames; and all of them together by
+    // what one picture could take before, 4096 x 4096: at most about 180 MB once drawable,
+    // and well under a second to load.
+    static constexpr int64_t FramePixels = 800 * 600;
+    static constexpr int64_t PictureSetPixels = int64_t(4096) * 4096;
     void PlaySound(TDXWaveList& list, const std::string& name);
     // Levels (Levels.cpp).
     void LoadLevel();

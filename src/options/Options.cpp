@@ -3,6 +3,7 @@
 #include "options/Options.h"
 
 #include "engine/Convert.h"
+#include "engine/Errors.h"
 #include "game/Game.h"
 
 #include <exception>
@@ -131,7 +132,7 @@ void TControlForm::OKButtonClick() {
         FGame.GameOverSteps();
         Close(mrOk);
     } catch (const std::exception& e) {
-        Application->ShowException(e.what());
+        Application->ShowException(ErrorText(e));
     }
 }
 
