@@ -185,7 +185,16 @@ int TFileSystem::WriteAll(int fd, const uint8_t* data, size_t size) {
     return 0;
 }
 
-int TFileSystem::RenameOver(const std::string& from, const std::string& to) {
+int TFileSystem::RenameOver(const std::string& from, const std::string& to, bool& swapped) {
+    // Swapping the two names is quicker than replacing a file, whose old content the rename
+    // must free at once, and it can be undone. A file system that cannot swap, or a file not
+    // there yet, takes the rename.
+    swapped = SwapFiles &&
+              ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0;
+    if (swapped)
+        return 0;
+    if (SwapFiles && errno != EINVAL && errno != ENOSYS && errno != ENOENT && errno != EOPNOTSUPP)
+        return errno;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
@@ -316,24 +325,33 @@ void TFileSystem::ReplaceFiles(const std::vector<TReplacement>& files) {
         CheckWritable(file.Path);
     std::vector<TStaged> staged;
     staged.reserve(files.size());
-    auto discardFrom = [&](size_t first) {
-        for (size_t i = first; i < staged.size(); ++i)
-            ::unlink(staged[i].Temp.c_str());
+    auto discard = [&] {
+        for (const TStaged& file : staged)
+            ::unlink(file.Temp.c_str());
     };
     try {
         for (const TReplacement& file : files)
             staged.push_back(Stage(RealPaths(Resolve(file.Path)).front(), file.Bytes));
     } catch (...) {
-        discardFrom(0);
+        discard();
         throw;
     }
     // Every new content is on the disk: the files change now, one straight after the other.
-    for (size_t i = 0; i < staged.size(); ++i)
-        if (int code =
-                Run(TStep::Rename, [&] { return RenameOver(staged[i].Temp, staged[i].Path); })) {
-            discardFrom(i);
+    // A rename that fails undoes the swaps before it, where it can.
+    for (size_t i = 0; i < staged.size(); ++i) {
+        bool& swapped = staged[i].Swapped;
+        if (int code = Run(TStep::Rename,
+                           [&] { return RenameOver(staged[i].Temp, staged[i].Path, swapped); })) {
+            for (size_t j = 0; j < i; ++j)
+                if (staged[j].Swapped)
+                    ::renameat2(AT_FDCWD, staged[j].Temp.c_str(), AT_FDCWD, staged[j].Path.c_str(),
+                                RENAME_EXCHANGE);
+            discard();
             RaiseInOutError(code);
         }
+    }
+    // The old contents that were swapped out go.
+    discard();
     std::vector<std::string> flushed;
     for (const TStaged& file : staged)
         if (std::find(flushed.begin(), flushed.end(), file.Folder) == flushed.end()) {

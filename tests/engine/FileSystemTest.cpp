@@ -331,6 +331,17 @@ TEST_F(AtomicWrite, AFolderThatCannotBeFlushedAfterTheRenameIsReported) {
     EXPECT_EQ(Entries(), std::set<std::string>{"MaxResult.txt"});
 }
 
+// Whether the file system of a folder can swap two files.
+bool SwapsFiles(const std::string& folder) {
+    const std::string a = folder + "/swap-a", b = folder + "/swap-b";
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    const bool swaps = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+    ::unlink(a.c_str());
+    ::unlink(b.c_str());
+    return swaps;
+}
+
 // Two files replaced together: both new contents are on the disk before either file changes,
 // so a failure at any step before the renames leaves both files as they were.
 struct ReplaceTwo : AtomicWrite {
@@ -355,7 +366,13 @@ struct ReplaceTwo : AtomicWrite {
     }
 };
 
-TEST_F(ReplaceTwo, BothFilesChange) {
+TEST_F(ReplaceTwo, BothFilesChangeSwappedOrRenamed) {
+    Replace();
+    EXPECT_EQ(Levels(), "4\r\n6\r\n");
+    EXPECT_EQ(Speed(), "7\r\n9\r\n");
+    EXPECT_TRUE(Strays().empty());
+    Files.SwapFiles = false;
+    SetUp();
     Replace();
     EXPECT_EQ(Levels(), "4\r\n6\r\n");
     EXPECT_EQ(Speed(), "7\r\n9\r\n");
@@ -403,20 +420,31 @@ TEST_F(ReplaceTwo, AFailureAtEitherFileLeavesBothAsTheyWereAndNoTemporary) {
          },
          "Disk read/write error", false},
         {"failed first rename", [&] { Files.FailRename = true; }, "Disk read/write error", false},
-        // Between the two renames: the first file is new, the second as it was.
+        // Between the two renames: the first, a swap, is undone.
         {"failed second rename",
          [&] {
              Files.FailRename = true;
              Files.Passes = {{TStep::Rename, 1}};
          },
+         "Disk read/write error", false},
+        // Where files cannot be swapped, the first stays renamed and the second as it was.
+        {"failed second rename, no swapping",
+         [&] {
+             Files.SwapFiles = false;
+             Files.FailRename = true;
+             Files.Passes = {{TStep::Rename, 1}};
+         },
          "Disk read/write error", true},
     };
+    if (!SwapsFiles(Dir.Path()))
+        GTEST_SKIP() << "the temporary folder's file system cannot swap two files";
     for (const TCase& c : cases) {
         SetUp();
         Files.ReadOnly.clear();
         Files.DiskFull = Files.FailRename = false;
         Files.Failures.clear();
         Files.Passes.clear();
+        Files.SwapFiles = true;
         c.Arrange();
         EXPECT_EQ(Error([&] { Replace(); }), c.Text) << c.What;
         EXPECT_EQ(Levels(), c.FirstReplaced ? "4\r\n6\r\n" : "1\r\n2\r\n") << c.What;

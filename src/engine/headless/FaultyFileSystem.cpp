@@ -43,10 +43,10 @@ int TFaultyFileSystem::WriteAll(int fd, const uint8_t* data, size_t size) {
     return TFileSystem::WriteAll(fd, data, size);
 }
 
-int TFaultyFileSystem::RenameOver(const std::string& from, const std::string& to) {
+int TFaultyFileSystem::RenameOver(const std::string& from, const std::string& to, bool& swapped) {
     if (FailRename && !Passing(TStep::Rename))
         return EIO;
-    return TFileSystem::RenameOver(from, to);
+    return TFileSystem::RenameOver(from, to, swapped);
 }
 
 std::string TFaultyFileSystem::TemporaryName(const std::string& path, int attempt) {

@@ -32,7 +32,7 @@ protected:
     int Attempt(TStep step, const std::function<int()>& call) override;
     int OpenExisting(const std::string& path) override;
     int WriteAll(int fd, const uint8_t* data, size_t size) override;
-    int RenameOver(const std::string& from, const std::string& to) override;
+    int RenameOver(const std::string& from, const std::string& to, bool& swapped) override;
     std::string TemporaryName(const std::string& path, int attempt) override;
 
 private:
