@@ -85,8 +85,8 @@ std::vector<TGameForm::TPictureFile> TGameForm::PictureFiles() {
 }
 
 namespace {
-static_assert(size_t(6 * TGameForm::FramePixels * 4) + (size_t(64) << 10) <= MaxGameFileBytes,
-              "the file of the largest picture, 32 bits a pixel, can be read");
+// The largest picture, the boss's six frames, can be read from a file of 32 bits a pixel.
+static_assert(size_t(6 * TGameForm::FramePixels * 4) + (size_t(64) << 10) <= MaxGameFileBytes);
 
 // Loads a picture file into an item, within its bound; the path is relative to the current
 // directory.

@@ -116,8 +116,9 @@ public:
     // Settings and record files (Settings.cpp).
     void ReadSettings();
     void WriteRecord();
-    // Replaces the level-range and speed files; throws the write's error, and then both files
-    // are as they were unless the second could not be renamed over after the first.
+    // Replaces the level-range and speed files together (TFileSystem::ReplaceFiles); throws the
+    // write's error, and then both files are as they were, unless the file system could not
+    // swap the first into place and the second could not follow it.
     void WriteSettings(const std::string& startLevel, const std::string& endLevel,
                        const std::string& slowSpeed, const std::string& fastSpeed);
     // Loading (Assets.cpp).

@@ -5,7 +5,6 @@
 #include "game/Game.h"
 
 #include <algorithm>
-
 #include <filesystem>
 
 namespace {
