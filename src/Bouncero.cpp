@@ -12,6 +12,7 @@
 #include "shell/Recorder.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,9 @@ int Play(TPlatform& platform, const TGameFolders& folders, const TReplayScript& 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail with its error, shown in the game, rather than end
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.Action) {
     case TCommandLine::Help:
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
         const std::string problem = PreparePlayerFolder(folders);
         if (!problem.empty())
             std::fprintf(stderr, "bouncero: %s\n", problem.c_str());
+        RemoveLeftovers(folders);
         if (!line.PlayBack.empty())
             return Play(*platform, folders, recording);
         if (!line.Record.empty())

@@ -4,6 +4,7 @@
 #include "art/Art.h"
 #include "engine/Convert.h"
 #include "engine/Errors.h"
+#include "engine/FileSystem.h"
 #include "game/Frame.h"
 
 #include <cctype>
@@ -67,8 +68,45 @@ void TGameForm::PlaySound(TDXWaveList& list, const std::string& name) {
 }
 
 namespace {
-// Loads a picture file into an item; the path is relative to the current directory.
-void LoadItem(TFileSystem& files, TPictureCollectionItem& item, const std::string& path) {
+TDXImageList& ImagesOf(const TGameImageLists& lists) {
+    return lists.Images;
+}
+TDXImageList& BossOf(const TGameImageLists& lists) {
+    return lists.Boss;
+}
+TDXImageList& LogoOf(const TGameImageLists& lists) {
+    return lists.Logo;
+}
+} // namespace
+
+std::vector<TPictureFile> PictureFiles() {
+    std::vector<TPictureFile> files;
+    for (int n = 1; n <= 5; ++n)
+        files.push_back(
+            {ImagesOf, "Player" + IntToStr(n), "Pictures/Player/Player" + IntToStr(n) + ".bmp", 4});
+    files.push_back({BossOf, "Boss1", "Pictures/Boss/Boss1.bmp", 6});
+    files.push_back({ImagesOf, "Ball1", "Pictures/Ball/Ball1.bmp", 1});
+    for (int n = 1; n <= 10; ++n)
+        files.push_back(
+            {ImagesOf, "Block" + IntToStr(n), "Pictures/Block/Block" + IntToStr(n) + ".bmp", 1});
+    // Bombs 1 to 3 keep frames of their own fixed size, as many as the picture holds.
+    for (int n = 1; n <= 6; ++n)
+        files.push_back({ImagesOf, "Bomb" + IntToStr(n),
+                         "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp", n >= 4 ? 4 : 1});
+    for (const char* panel : {"StartLogo", "HelpPanel", "GameOver"})
+        files.push_back({LogoOf, panel, std::string("Pictures/Info/") + panel + ".BMP", 1});
+    files.push_back({LogoOf, "InfoPanel", "Pictures/Border/InfoField/Panel001.BMP", 1});
+    return files;
+}
+
+namespace {
+// The largest picture, the boss's six frames, can be read from a file of 32 bits a pixel.
+static_assert(size_t(6 * PictureFramePixels * 4) + (size_t(64) << 10) <= MaxGameFileBytes);
+
+// Loads a picture file into an item, within its bound; the path is relative to the current
+// directory.
+void LoadItem(TFileSystem& files, TPictureBudget& budget, TPictureCollectionItem& item,
+              const std::string& path, int64_t most) {
     std::string extension = path.substr(path.rfind('.') + 1);
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -80,45 +118,29 @@ void LoadItem(TFileSystem& files, TPictureCollectionItem& item, const std::strin
     }
     if (extension != "bmp")
         throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
-    item.Picture = DecodeBitmap(bytes);
+    item.Picture = budget.Decode(bytes, most);
     item.Restore();
 }
 } // namespace
 
 void LoadPictureFiles(TFileSystem& files, const TGameImageLists& lists) {
-    for (int n = 1; n <= 5; ++n) {
-        TPictureCollectionItem& item = lists.Images.Find("Player" + IntToStr(n));
-        LoadItem(files, item, "Pictures/Player/Player" + IntToStr(n) + ".bmp");
-        item.PatternHeight = item.Picture.Height;
-        item.PatternWidth = item.Picture.Width / 4;
-    }
-    {
-        TPictureCollectionItem& item = lists.Boss.Find("Boss1");
-        LoadItem(files, item, "Pictures/Boss/Boss1.bmp");
-        item.PatternHeight = item.Picture.Height;
-        item.PatternWidth = item.Picture.Width / 6;
-    }
-    LoadItem(files, lists.Images.Find("Ball1"), "Pictures/Ball/Ball1.bmp");
-    for (int n = 1; n <= 10; ++n)
-        LoadItem(files, lists.Images.Find("Block" + IntToStr(n)),
-                 "Pictures/Block/Block" + IntToStr(n) + ".bmp");
-    for (int n = 1; n <= 6; ++n) {
-        TPictureCollectionItem& item = lists.Images.Find("Bomb" + IntToStr(n));
-        LoadItem(files, item, "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp");
-        if (n >= 4) {
+    TPictureBudget budget(PictureSetPixels);
+    for (const TPictureFile& file : PictureFiles()) {
+        TPictureCollectionItem& item = file.List(lists).Find(file.Item);
+        LoadItem(files, budget, item, file.Path, file.Frames * PictureFramePixels);
+        if (file.Frames > 1) {
             item.PatternHeight = item.Picture.Height;
-            item.PatternWidth = item.Picture.Width / 4;
+            item.PatternWidth = item.Picture.Width / file.Frames;
         }
     }
-    LoadItem(files, lists.Logo.Find("StartLogo"), "Pictures/Info/StartLogo.BMP");
-    LoadItem(files, lists.Logo.Find("HelpPanel"), "Pictures/Info/HelpPanel.BMP");
-    LoadItem(files, lists.Logo.Find("GameOver"), "Pictures/Info/GameOver.BMP");
-    LoadItem(files, lists.Logo.Find("InfoPanel"), "Pictures/Border/InfoField/Panel001.BMP");
+}
+
+TGameImageLists TGameForm::ImageLists() {
+    return {DXImageList, DXBonusImage, DXBorderImage, DXLogoImage, DXBossImageList};
 }
 
 void TGameForm::LoadPictures() {
-    LoadPictureFiles(Platform.Files(),
-                     {DXImageList, DXBonusImage, DXBorderImage, DXLogoImage, DXBossImageList});
+    LoadPictureFiles(Platform.Files(), ImageLists());
 }
 
 void TGameForm::LoadGameData() {

@@ -50,8 +50,16 @@ bool SettingsWritable(const std::string& folder) {
 std::string CopyIfMissing(const std::string& from, const std::string& to) {
     if (::access(to.c_str(), F_OK) == 0 || ::access(from.c_str(), R_OK) != 0)
         return std::string();
-    std::string temp = to + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    // Named as the game's writes name their temporaries, so that one a kill leaves behind is
+    // cleared at a later start like theirs.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = NewTemporaryPath(to, attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST && errno != EINTR)
+            break;
+    }
     if (fd < 0)
         return "cannot write in " + FolderOf(to) + ": " + std::strerror(errno);
     std::error_code error;
@@ -145,6 +153,20 @@ std::string PreparePlayerFolder(const TGameFolders& folders) {
     std::error_code error;
     fs::create_directories(folders.PlayerDir + "System/Maps", error);
     return std::string();
+}
+
+int RemoveLeftovers(const TGameFolders& folders) {
+    int removed = 0;
+    for (const std::string& root : {folders.ExeDir, folders.PlayerDir}) {
+        if (root.empty())
+            continue;
+        for (const char* name : PlayerFiles) {
+            const std::string path = root + name;
+            const std::string folder = FolderOf(path);
+            removed += RemoveLeftovers(folder, path.substr(folder.size()));
+        }
+    }
+    return removed;
 }
 
 void UseGameFolders(TFileSystem& files, const TGameFolders& folders) {

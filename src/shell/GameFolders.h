@@ -37,6 +37,11 @@ TGameFolders FindGameFolders(const std::string& exePath, const std::string& data
 // not have yet (never over a player's own). Returns "" or a one-line error.
 std::string PreparePlayerFolder(const TGameFolders& folders);
 
+// Clears what killed writes left beside the settings and record files, in the program's
+// folder and the player's: their temporaries, as RemoveLeftovers of the file layer finds them.
+// Returns how many went.
+int RemoveLeftovers(const TGameFolders& folders);
+
 // Points the file system at the folders: relative paths (the pictures) from the data folder,
 // and the program's System folder made of the player's over the shipped one.
 void UseGameFolders(TFileSystem& files, const TGameFolders& folders);
