@@ -31,7 +31,7 @@ test:
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 	cd $(TESTBUILD) && ctest --output-on-failure -L e2e
 
-# Fuzzing: the readers of maps, settings and bitmaps under libFuzzer, built with clang in
+# Fuzzing: the readers of maps, settings, bitmaps and choices under libFuzzer, built with clang in
 # build/fuzz, each run for FUZZ_SECONDS on FUZZ_JOBS processes (fuzz/README.md). make test only
 # replays the checked-in corpus through them.
 FUZZBUILD ?= build/fuzz
@@ -40,7 +40,7 @@ FUZZ_JOBS ?= 4
 fuzz:
 	@./scripts/install-deps.sh test
 	@test -f $(FUZZBUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g" -DBOUNCERO_SANITIZE=ON -DBOUNCERO_FUZZ=ON -DBOUNCERO_TESTS=OFF -DBOUNCERO_BENCH=OFF
-	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_map fuzz_settings fuzz_bitmap
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_map fuzz_settings fuzz_bitmap fuzz_choices
 	./scripts/run-fuzz.sh $(FUZZBUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 # The benchmark library first, then a configure pass even over an existing build folder, so

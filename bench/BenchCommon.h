@@ -64,12 +64,16 @@ inline void PrintErrorsAndTimes(const TCollectingReporter& reporter) {
         std::printf("time %s_us: %.2f\n", name.c_str(), reporter.Best(name));
 }
 
+// "ratio LABEL: A/B", when both were measured (neither is 0 or below).
+inline void PrintRatioOf(const char* label, double a, double b) {
+    if (a > 0 && b > 0)
+        std::printf("ratio %s: %.3f\n", label, a / b);
+}
+
 // "ratio LABEL: A/B" of the best repetitions, when both ran.
 inline void PrintRatio(const TCollectingReporter& reporter, const char* label, const std::string& a,
                        const std::string& b) {
-    const double ta = reporter.Best(a), tb = reporter.Best(b);
-    if (ta > 0 && tb > 0)
-        std::printf("ratio %s: %.3f\n", label, ta / tb);
+    PrintRatioOf(label, reporter.Best(a), reporter.Best(b));
 }
 
 // Reads the command line over the defaults: repetitions in random order, so that a busy moment

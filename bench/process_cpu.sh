@@ -57,7 +57,7 @@ while [ $round -lt "$ROUNDS" ]; do
     win=
     tries=0
     while [ -z "$win" ] && [ $tries -lt 100 ]; do
-        win=$(xdotool search --onlyvisible --name '^GameForm$' 2>/dev/null | head -n 1)
+        win=$(xdotool search --onlyvisible --name '^Bouncero$' 2>/dev/null | head -n 1)
         [ -n "$win" ] || sleep 0.1
         tries=$((tries + 1))
     done

@@ -1,13 +1,20 @@
 // Start-up time and memory of the game beside a bare SDL program, on the X display in DISPLAY:
-// from starting the process to its window first showing a picture that is not all black, and
-// the peak resident memory once the start screen stands.
+// from starting the process to its window first showing a picture that is not all black (or an
+// error box), and the peak resident memory once the start screen stands.
 //
 //   bench_startup GAME_DIR BARE_PROGRAM [RUNS] [SETTLE_MS]
 //
-// The game is GAME_DIR/bouncero started from GAME_DIR (window "GameForm"); the yardstick is
+// The game is GAME_DIR/bouncero started from GAME_DIR (window "Bouncero"); the yardstick is
 // BARE_PROGRAM (window "BareWindow"): plain, and, to see what the game's choices of renderer
-// and sound cost, with --probe-gl, --sound and both. Runs alternate between the programs; the
-// medians and the differences are printed last, one figure a line.
+// and sound cost, with --probe-gl, --sound and both. The game runs twice more from copies of
+// GAME_DIR whose pictures are hostile: run-length coded files of a kilobyte claiming 4096 x 4096
+// pixels each ("picture_bombs"), and files each claiming as many pixels as its item allows
+// ("picture_limits"), which the whole set's budget stops; their peak memory is set beside the
+// shipped pictures'. Runs alternate between the programs; the medians and the differences are
+// printed last, one figure a line.
+#include "BenchCommon.h"
+#include "harness/PictureBombs.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,6 +26,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -39,7 +47,7 @@ struct TXlib {
     Display* (*OpenDisplay)(const char*);
     int (*CloseDisplay)(Display*);
     Status (*QueryTree)(Display*, Window, Window*, Window*, Window**, unsigned*);
-    Status (*FetchName)(Display*, Window, char**);
+    Status (*GetWMName)(Display*, Window, XTextProperty*);
     int (*Free)(void*);
     Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*);
     XImage* (*GetImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
@@ -57,7 +65,7 @@ struct TXlib {
         find(OpenDisplay, "XOpenDisplay");
         find(CloseDisplay, "XCloseDisplay");
         find(QueryTree, "XQueryTree");
-        find(FetchName, "XFetchName");
+        find(GetWMName, "XGetWMName");
         find(Free, "XFree");
         find(GetWindowAttributes, "XGetWindowAttributes");
         find(GetImage, "XGetImage");
@@ -122,10 +130,14 @@ private:
         if (children)
             FX.Free(children);
         for (Window w : list) {
-            char* title = nullptr;
-            bool match = FX.FetchName(FDisplay, w, &title) && title && name == title;
-            if (title)
-                FX.Free(title);
+            // The name in whatever encoding it was set (the error box's is UTF-8): the bytes
+            // of an ASCII name are the same in each.
+            XTextProperty title{};
+            bool match = FX.GetWMName(FDisplay, w, &title) && title.value &&
+                         name == std::string(reinterpret_cast<const char*>(title.value),
+                                             size_t(title.nitems));
+            if (title.value)
+                FX.Free(title.value);
             XWindowAttributes a{};
             if (match && FX.GetWindowAttributes(FDisplay, w, &a) && a.map_state == IsViewable)
                 return w;
@@ -151,7 +163,11 @@ double StatusMiB(pid_t pid, const char* field) {
 struct TMeasure {
     double FirstFrameMs = -1;
     double PeakMiB = -1;
+    bool ErrorBox = false;
 };
+
+// The caption of the game's error box.
+const char* const ErrorBoxCaption = "Bouncero";
 
 // Starts a program, waits for its first picture, lets it settle, reads its peak resident
 // memory and ends it.
@@ -165,7 +181,10 @@ TMeasure Measure(TScreenWatch& watch, const std::string& folder, std::vector<std
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
+    // The program leads a process group of its own, so that what it starts (SDL shows an error
+    // box from a child process) ends with it.
     if (pid == 0) {
+        setpgid(0, 0);
         int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         dup2(quiet, 2);
@@ -173,6 +192,8 @@ TMeasure Measure(TScreenWatch& watch, const std::string& folder, std::vector<std
             execv(argv[0], argv.data());
         _exit(127);
     }
+    setpgid(pid, pid);
+    const pid_t group = pid;
     TMeasure m;
     const TClock::time_point deadline = start + std::chrono::seconds(30);
     while (TClock::now() < deadline) {
@@ -181,32 +202,58 @@ TMeasure Measure(TScreenWatch& watch, const std::string& folder, std::vector<std
             pid = -1;
             break;
         }
-        // Looked up every time: choosing a renderer can make SDL build the window anew.
+        // Looked up every time: choosing a renderer can make SDL build the window anew. A
+        // start-up that fails ends with the error box.
         std::optional<Window> found = watch.Find(window);
-        if (found && watch.ShowsPicture(*found)) {
+        m.ErrorBox = watch.Find(ErrorBoxCaption).has_value();
+        if (m.ErrorBox || (found && watch.ShowsPicture(*found))) {
             m.FirstFrameMs =
                 std::chrono::duration<double, std::milli>(TClock::now() - start).count();
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (pid < 0)
+    if (pid < 0) {
+        kill(-group, SIGKILL);
         return m;
+    }
     if (m.FirstFrameMs >= 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
         m.PeakMiB = StatusMiB(pid, "VmHWM");
     }
-    // SDL turns SIGTERM into a quit request; a program that does not go is stopped hard.
-    kill(pid, SIGTERM);
+    // SDL turns SIGTERM into a quit request; a program that does not go is stopped hard, and
+    // so is one whose error box holds it.
+    kill(-group, m.ErrorBox ? SIGKILL : SIGTERM);
     for (int i = 0; i < 300; ++i) {
         int status;
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            kill(-group, SIGKILL);
             return m;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    kill(pid, SIGKILL);
+    kill(-group, SIGKILL);
     waitpid(pid, nullptr, 0);
     return m;
+}
+
+// A copy of the game's folder beside it, its pictures replaced by bombs of that size (0: each
+// as large as its item allows). Empty, with the problem told, when it cannot be made.
+std::string HostileCopy(const std::string& gameDir, const char* suffix, int side,
+                        std::string& problem) {
+    namespace fs = std::filesystem;
+    std::string folder = gameDir;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    folder += suffix;
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::copy(gameDir, folder, fs::copy_options::recursive, error);
+    if (!error)
+        fs::remove_all(folder + "/Pictures", error);
+    if (error || !WritePictureBombs(folder + "/", side, side))
+        problem = "cannot make " + folder + (error ? ": " + error.message() : std::string());
+    return folder;
 }
 
 double Median(std::vector<double> v) {
@@ -245,8 +292,18 @@ int main(int argc, char** argv) {
         const char* Window;
         std::vector<double> Ms, MiB;
     };
+    // The copies of the game with hostile pictures.
+    std::string problem;
+    const std::string bombsDir = HostileCopy(gameDir, "-picture-bombs", 4096, problem);
+    const std::string limitsDir = HostileCopy(gameDir, "-picture-limits", 0, problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "bench_startup: %s\n", problem.c_str());
+        return 1;
+    }
     std::vector<TSubject> subjects = {
-        {"game", gameDir, {gameDir + "/bouncero"}, "GameForm", {}, {}},
+        {"game", gameDir, {gameDir + "/bouncero"}, "Bouncero", {}, {}},
+        {"picture_bombs", bombsDir, {bombsDir + "/bouncero"}, "Bouncero", {}, {}},
+        {"picture_limits", limitsDir, {limitsDir + "/bouncero"}, "Bouncero", {}, {}},
         {"bare", bareDir, {bare, "60000"}, "BareWindow", {}, {}},
         {"bare_probe_gl", bareDir, {bare, "--probe-gl", "60000"}, "BareWindow", {}, {}},
         {"bare_sound", bareDir, {bare, "--sound", "60000"}, "BareWindow", {}, {}},
@@ -257,8 +314,8 @@ int main(int argc, char** argv) {
         for (int r = 0; r < runs; ++r) {
             for (TSubject& s : subjects) {
                 TMeasure m = Measure(watch, s.Folder, s.Args, s.Window, settleMs);
-                std::printf("run %d %s: first frame %.1f ms, peak resident %.1f MiB\n", r + 1,
-                            s.Name, m.FirstFrameMs, m.PeakMiB);
+                std::printf("run %d %s: first frame %.1f ms, peak resident %.1f MiB%s\n", r + 1,
+                            s.Name, m.FirstFrameMs, m.PeakMiB, m.ErrorBox ? ", error box" : "");
                 std::fflush(stdout);
                 s.Ms.push_back(m.FirstFrameMs);
                 s.MiB.push_back(m.PeakMiB);
@@ -268,6 +325,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         return 1;
     }
+    std::error_code error;
+    std::filesystem::remove_all(bombsDir, error);
+    std::filesystem::remove_all(limitsDir, error);
     std::map<std::string, std::pair<double, double>> medians;
     for (TSubject& s : subjects) {
         medians[s.Name] = {Median(s.Ms), Median(s.MiB)};
@@ -283,6 +343,8 @@ int main(int argc, char** argv) {
     }
     std::printf("delta first_frame_ms: %.1f\n", game.first - plain.first);
     std::printf("delta resident_mb: %.1f\n", game.second - plain.second);
+    PrintRatioOf("picture_bombs_rss/shipped_rss", medians["picture_bombs"].second, game.second);
+    PrintRatioOf("picture_limits_rss/shipped_rss", medians["picture_limits"].second, game.second);
     if (like.first >= 0) {
         std::printf("delta_like_game first_frame_ms: %.1f\n", game.first - like.first);
         std::printf("delta_like_game resident_mb: %.1f\n", game.second - like.second);

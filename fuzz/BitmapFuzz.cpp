@@ -1,7 +1,7 @@
 // Fuzz target: the bitmap loader, with what it promises: a picture of at most 4096 pixels a
-// side that encodes and decodes to itself, and no more memory taken by SDL's decoder than a
-// small multiple of the picture's size (none at all for a file whose headers claim a picture
-// the game could not use).
+// side, of the size its headers claim (what the pictures' budget counts), that encodes and
+// decodes to itself, and no more memory taken by SDL's decoder than a small multiple of the
+// picture's size (none at all for a file whose headers claim a picture the game could not use).
 #include "FuzzTarget.h"
 
 #include "engine/Errors.h"
@@ -105,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const int64_t decoded = int64_t(picture.Width) * picture.Height * 4;
+    // What the pictures' budget counts is what the decoder makes.
+    Check(BitmapPixels(std::vector<uint8_t>(data, data + size)) * 4 == decoded,
+          "the headers claim the pixels decoded");
     Check(picture.Width >= 1 && picture.Width <= MaxPictureSide, "width 1 to 4096");
     Check(picture.Height >= 1 && picture.Height <= MaxPictureSide, "height 1 to 4096");
     Check(int64_t(picture.Pixels.size()) * 4 == decoded, "every pixel");

@@ -2,13 +2,14 @@
 # Installs the Debian packages a job needs, only those that are missing:
 #   install-deps.sh play    building and playing the game (the default)
 #   install-deps.sh test    and the tests: GoogleTest, Xvfb and the X tools, ImageMagick,
-#                           clang-format, a window manager, the desktop-file validators, clang
-#                           with libFuzzer (make fuzz)
+#                           clang-format, a window manager, a Wayland compositor (weston), the
+#                           desktop-file validators, clang with libFuzzer (make fuzz)
 #   install-deps.sh bench   and the benchmarks: Google Benchmark, Xvfb, time
 set -e
-PLAY="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core"
+PLAY="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
+libx11-dev libwayland-dev"
 TEST="libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick clang-format time openbox
-appstream desktop-file-utils groff-base clang libclang-rt-dev"
+appstream desktop-file-utils groff-base clang libclang-rt-dev weston"
 BENCH="libbenchmark-dev xvfb x11-utils time"
 case "${1:-play}" in
 play) PACKAGES="$PLAY" ;;

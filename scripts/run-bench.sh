@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the benchmarks of a build: the frame tick on its fixed scenes, the present, real play by
-# the level bot, then start-up time and memory and the CPU in play of the game beside a bare
-# SDL program on a private Xvfb screen, and the memory that reading the largest recording
-# takes. The figures come last, one a line ("ratio busy_tick/sdl_software: 0.25").
+# the level bot, kill trials of the settings write, then start-up time and memory and the CPU
+# in play of the game beside a bare SDL program on a private Xvfb screen, and the memory that
+# reading the largest recording takes. The figures come last, one a line
+# ("ratio busy_tick/sdl_software: 0.25").
 #
 #   scripts/run-bench.sh BUILD_DIR [RUNS]
 #
@@ -18,7 +19,8 @@ BUILD=$(cd "$1" && pwd)
 RUNS=${2:-5}
 GAME="$BUILD/bouncero"
 for program in "$BUILD/bench_frame_tick" "$BUILD/bench_present" "$BUILD/bench_realplay" \
-    "$BUILD/bench_startup" "$BUILD/bench_bare_window" "$GAME/bouncero"; do
+    "$BUILD/bench_settings_kill" "$BUILD/bench_startup" "$BUILD/bench_bare_window" \
+    "$GAME/bouncero"; do
     if [ ! -x "$program" ]; then
         echo "run-bench: $program is missing (build the release build first)" >&2
         exit 1
@@ -60,6 +62,10 @@ echo "== real play =="
 BOUNCERO_GAME_DIR="$GAME" "$BUILD/bench_realplay" >"$TMP/realplay.txt" 2>&1 || status=1
 grep -v -E '^(ratio|time|count|error) ' "$TMP/realplay.txt"
 
+echo "== settings kill trials =="
+"$BUILD/bench_settings_kill" 1000 "$TMP" >"$TMP/kill.txt" 2>&1 || status=1
+grep -v -E '^(count|error) ' "$TMP/kill.txt"
+
 echo "== start-up and memory =="
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "error startup: Xvfb is needed (scripts/install-deps.sh installs it)" >"$TMP/startup.txt"
@@ -88,7 +94,7 @@ else
             "$RUNS" 1000 >"$TMP/startup.txt" 2>&1 || status=1
     fi
 fi
-grep -v -E '^(time|memory|delta|delta_like_game|error) ' "$TMP/startup.txt"
+grep -v -E '^(ratio|time|memory|delta|delta_like_game|error) ' "$TMP/startup.txt"
 
 echo "== process CPU in play =="
 if [ -n "$number" ]; then
@@ -113,5 +119,6 @@ grep -v -E '^(ratio|memory|error) ' "$TMP/memory.txt"
 
 echo "== figures =="
 grep -h -E '^(ratio|allocs|time|count|memory|delta|delta_like_game|error) ' "$TMP/tick.txt" \
-    "$TMP/present.txt" "$TMP/realplay.txt" "$TMP/startup.txt" "$TMP/cpu.txt" "$TMP/memory.txt"
+    "$TMP/present.txt" "$TMP/realplay.txt" "$TMP/kill.txt" "$TMP/startup.txt" "$TMP/cpu.txt" \
+    "$TMP/memory.txt"
 exit $status

@@ -15,7 +15,7 @@ SECONDS_EACH=${2:-60}
 PROCESSES=${3:-4}
 shift $(($# < 3 ? $# : 3))
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
-KINDS=${*:-map settings bitmap}
+KINDS=${*:-map settings bitmap choices}
 
 status=0
 summary=""

@@ -1,8 +1,11 @@
 // The program's entry: read the command line, find the game's folders, start the game on the
 // real platform and run it until Esc.
 #include "art/Art.h"
+#include "editor/Editor.h"
+#include "engine/FileSystem.h"
 #include "engine/StopSignals.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "shell/Choices.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFolders.h"
 #include "shell/Playback.h"
@@ -11,6 +14,7 @@
 #include "shell/Recorder.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +30,32 @@
 #endif
 
 namespace {
+
+// The sound the player chose last time is the game's at its start, and F3 is kept.
+void KeepSound(TProgram& program, TChoiceKeeper& choices) {
+    program.SoundAtStart = choices.Kept().SoundOn;
+    program.OnSoundSwitched = [&choices](bool soundOn) { choices.SoundSwitched(soundOn); };
+}
+
+// The game window, full screen or not, of the size given (else as the player left it); F11 and
+// the player's resizes are kept.
+TSdlWindowOptions WindowOptions(bool fullScreen, int scale, TChoiceKeeper& choices) {
+    TSdlWindowOptions options;
+    options.FullScreen = fullScreen;
+    options.Scale = scale;
+    options.WindowWidth = choices.Kept().WindowWidth;
+    options.WindowHeight = choices.Kept().WindowHeight;
+    options.OnWindowChanged = [&choices](bool full, int width, int height) {
+        choices.WindowChanged(full, width, height);
+    };
+    // The window manager scales the icon for title bars and task switchers.
+    TArtIcon icon = Art::AppIcon(64);
+    options.Icon = std::move(icon.Picture);
+    options.IconAlpha = std::move(icon.Alpha);
+    options.Title = ProgramTitle;
+    options.AppId = BOUNCERO_APP_ID;
+    return options;
+}
 
 // The files --record and --dump write, opened before anything else runs.
 struct TRecordFiles {
@@ -79,10 +109,12 @@ bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
 
 // Plays while writing the recording (and the live dump, when asked) as it goes. A file that
 // stopped being writable is reported again at the end, and the status is then 1.
-int Record(TPlatform& platform, const TGameFolders& folders, TRecordFiles& files) {
+int Record(TPlatform& platform, const TGameFolders& folders, TChoiceKeeper& choices,
+           TRecordFiles& files) {
     TRecordingPlatform recording(platform);
     UseGameFolders(recording.Files(), folders);
     TProgram program(recording);
+    KeepSound(program, choices);
     TRecorder recorder(program, recording, *files.Script, files.Dump.get());
     program.Run();
     const std::string failure = recorder.Failure();
@@ -155,29 +187,42 @@ int Run(const TCommandLine& line) {
     if (!OpenRecordFiles(line, files))
         return 2;
     try {
-        // The window manager scales the icon for title bars and task switchers.
-        TArtIcon icon = Art::AppIcon(64);
-        std::unique_ptr<TPlatform> platform = CreateSdlPlatform(
-            {line.FullScreen, line.Scale, std::move(icon.Picture), std::move(icon.Alpha)});
         const TGameFolders folders =
-            FindGameFolders(platform->ExecutablePath(), BOUNCERO_DATA_FROM_PROGRAM,
-                            std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+            FindGameFolders(ProgramPath(), BOUNCERO_DATA_FROM_PROGRAM, std::getenv("XDG_DATA_HOME"),
+                            std::getenv("HOME"));
         if (folders.Installed && folders.PlayerDir.empty()) {
             std::fputs("bouncero: no folder for your settings: set HOME or XDG_DATA_HOME\n",
                        stderr);
             return 1;
         }
+        // The choices are a small text file, read and written whole.
+        TFileSystem choiceFiles;
+        choiceFiles.FileLimit = MaxTextFileBytes;
+        const std::string choicesPath =
+            ChoicesPath(folders, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        const TChoicesRead read = ReadChoices(choiceFiles, choicesPath);
+        if (!read.Problem.empty())
+            std::fprintf(stderr, "bouncero: %s\n", read.Problem.c_str());
+        // The command line holds over the choices kept.
+        const bool fullScreen = line.ScreenAsked ? line.FullScreen : read.Choices.FullScreen;
+        TChoiceKeeper choices(choiceFiles, choicesPath, read, fullScreen);
+        std::unique_ptr<TPlatform> platform =
+            CreateSdlPlatform(WindowOptions(fullScreen, line.Scale, choices));
         // Without a player's folder the game still plays from the shipped files; a write then
         // fails in the game with its own error text.
         const std::string problem = PreparePlayerFolder(folders);
         if (!problem.empty())
             std::fprintf(stderr, "bouncero: %s\n", problem.c_str());
+        RemoveLeftovers(folders);
         if (!line.PlayBack.empty())
             return Play(*platform, folders, recording);
         if (files.Script)
-            return Record(*platform, folders, files);
+            return Record(*platform, folders, choices, files);
         UseGameFolders(platform->Files(), folders);
+        if (line.Edit)
+            return RunEditor(*platform, folders, line.EditLevel);
         TProgram program(*platform);
+        KeepSound(program, choices);
         program.Run();
     } catch (const std::bad_alloc&) {
         throw;

@@ -1,58 +1,33 @@
 // bouncero-levelcheck: reads level maps as the game does and tells, per map, its rows, its blocks
 // by kind and the score they hold, every error the game would stop at, and whether the layout is
-// fair to the player (no block too close to the paddle, balls served high enough).
-#include "art/ObjectPictures.h"
+// fair to the player (no block too close to the paddle, balls served high enough). With --prove
+// the level bot also plays each map, as the level editor's proof does.
 #include "engine/Convert.h"
 #include "engine/Errors.h"
 #include "engine/FileSystem.h"
 #include "game/LevelMap.h"
-#include "sprites/Block.h"
+#include "harness/LevelCheck.h"
+#include "harness/LevelProof.h"
+#include "shell/GameFolders.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#ifndef BOUNCERO_DATA_FROM_PROGRAM
+#define BOUNCERO_DATA_FROM_PROGRAM "../share/bouncero"
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The display height during play, and the fairness limits: the paddle stands at 520, so no block
-// may reach below 400, and a ball served below 440 would reach the paddle before the player can
-// see it coming.
-constexpr int DisplayHeight = 600;
-constexpr int LowestBlockBottom = 400;
-constexpr int LowestServeY = 440;
-
-// The size of a block picture, by kind.
-struct TBlockSize {
-    int Width = 0;
-    int Height = 0;
-};
-
-// The block pictures as the game shows them: drawn by the same painter that makes the picture
-// files the game loads.
-std::array<TBlockSize, 10> BlockSizes() {
-    std::array<TBlockSize, 10> sizes{};
-    for (int kind = 1; kind <= 9; ++kind) {
-        const TPicture picture = ObjectArt::Block(kind);
-        sizes[size_t(kind)] = {picture.Width, picture.Height};
-    }
-    return sizes;
-}
-
-// What the check of one map found.
-struct TMapReport {
-    std::string Name;
-    std::vector<std::string> Lines;  // the summary
-    std::vector<std::string> Errors; // errors the game would raise, and fairness refusals
-    std::vector<std::string> Notes;  // things that do not stop the game but may surprise
-};
 
 // The level number of a file named "Level<n>.txt", if it is one.
 std::optional<int32_t> LevelNumber(const std::string& fileName) {
@@ -69,102 +44,20 @@ std::optional<int32_t> LevelNumber(const std::string& fileName) {
     return level;
 }
 
-// Lines 2 to R + 1 as the game reads them, for the notes about cells it never reads.
-std::vector<std::string> RowLines(const std::vector<uint8_t>& bytes, int rows) {
-    TTextReader reader(bytes);
-    reader.ReadLine();
-    std::vector<std::string> lines;
-    for (int r = 0; r < rows; ++r)
-        lines.push_back(reader.ReadLine());
-    return lines;
-}
-
-// Checks one map's bytes; name is the file name shown.
-TMapReport CheckMap(const std::vector<uint8_t>& bytes, const std::string& name,
-                    const std::array<TBlockSize, 10>& sizes) {
-    TMapReport report;
-    report.Name = name;
-    const TLevelMap map = ReadLevelMap(bytes, name);
-
-    std::array<int, 10> counts{};
-    int64_t score = 0, hits = 0;
-    for (const TMapCell& cell : map.Cells) {
-        counts[size_t(cell.Kind)] += 1;
-        score += BlockScore(cell.Kind);
-        // A block with no hits to take (glass) still needs the one that breaks it.
-        hits += std::max<int32_t>(1, BlockHits(cell.Kind));
-    }
-    std::ostringstream summary;
-    summary << map.Rows << (map.Rows == 1 ? " row, " : " rows, ") << map.Cells.size()
-            << (map.Cells.size() == 1 ? " block" : " blocks");
-    report.Lines.push_back(summary.str());
-    std::ostringstream kinds;
-    kinds << "by kind:";
-    for (int k = 1; k <= 9; ++k)
-        kinds << "  " << k << ": " << counts[size_t(k)];
-    report.Lines.push_back(kinds.str());
-    report.Lines.push_back("score available: " + IntToStr(score));
-    report.Lines.push_back("hits to clear: " + IntToStr(hits));
-
-    if (map.Error) {
-        std::string where;
-        if (map.Rows > 0 && map.Rows <= MaxMapRows)
-            where = " (row " + IntToStr(map.RowsCompleted + 1) + ", line " +
-                    IntToStr(map.RowsCompleted + 2) + ")";
-        else if (map.Rows <= 0)
-            where = " (line 1)";
-        report.Errors.push_back("error: " + *map.Error + where);
-    }
-
-    // The layout as the game places it, up to where it stops.
-    double serveY = 0;
-    bool placed = false;
-    LayOutMap(map, serveY, [&](const TMapCell& cell) {
-        const TBlockSize& size = sizes[size_t(cell.Kind)];
-        const int y = BlockTop(cell.Row, size.Height, DisplayHeight);
-        if (y + size.Height > LowestBlockBottom)
-            report.Errors.push_back("refused: the block in row " + IntToStr(cell.Row) +
-                                    ", column " + IntToStr(cell.Column + 1) +
-                                    " reaches down to y = " + IntToStr(y + size.Height) +
-                                    ", below " + IntToStr(LowestBlockBottom));
-        placed = true;
-        return double(y);
-    });
-    if (placed) {
-        report.Lines.push_back("balls served at y = " + IntToStr(int64_t(serveY)));
-        if (serveY > LowestServeY)
-            report.Errors.push_back(
-                "refused: balls are served at y = " + IntToStr(int64_t(serveY)) + ", below " +
-                IntToStr(LowestServeY) + " (empty rows at the end push the serve down)");
-    } else if (!map.Error) {
-        report.Errors.push_back("refused: the map holds no block, so the level can never be "
-                                "finished");
-    }
-
-    if (map.Rows > 0 && map.Rows <= MaxMapRows) {
-        std::vector<std::string> lines = RowLines(bytes, map.Rows);
-        for (size_t r = 0; r < lines.size() && int(r) < map.RowsCompleted; ++r)
-            if (lines[r].size() > 10)
-                report.Notes.push_back("note: row " + IntToStr(int64_t(r) + 1) + " has " +
-                                       IntToStr(int64_t(lines[r].size())) +
-                                       " characters; only the first 10 are read");
-    }
-    return report;
-}
-
-// Checks one file; a file that cannot be read gets the game's own error text.
-TMapReport CheckFile(const fs::path& path, const std::array<TBlockSize, 10>& sizes) {
+// Checks one file; a file that cannot be read gets the game's own error text. The bytes of a
+// file that was read are kept in read.
+TMapReport CheckFile(const fs::path& path, const TBlockSizes& sizes,
+                     std::optional<std::vector<uint8_t>>& read) {
     TFileSystem files;
-    std::vector<uint8_t> bytes;
     try {
-        bytes = files.ReadFile(path.string());
+        read = files.ReadFile(path.string());
     } catch (const ERuntimeError& e) {
         TMapReport report;
         report.Name = path.filename().string();
         report.Errors.push_back(std::string("error: ") + e.what());
         return report;
     }
-    return CheckMap(bytes, path.filename().string(), sizes);
+    return CheckMap(*read, path.filename().string(), sizes);
 }
 
 void Print(const TMapReport& report, const std::string& shownPath) {
@@ -176,6 +69,76 @@ void Print(const TMapReport& report, const std::string& shownPath) {
     for (const std::string& line : report.Errors)
         std::cout << "  " << line << "\n";
     std::cout << "  " << (report.Errors.empty() ? "OK" : "NOT OK") << "\n\n";
+}
+
+// What --prove needs: the game's pictures and the ball speeds the game plays at, found as the
+// game finds them (the player's settings over the shipped ones), and the budget of ticks.
+struct TProver {
+    std::string PictureDir;
+    std::string Speed;
+    int64_t Budget = ProofTickBudget;
+    // Whether to show the proof's progress on one line of the terminal.
+    bool ShowProgress = false;
+};
+
+// Finds the game beside this program; false, with the reason on standard error, without one.
+bool FindGame(TProver& prover) {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    const std::string exe = n > 0 ? std::string(buffer, size_t(n)) : std::string("./x");
+    const TGameFolders folders = FindGameFolders(exe, BOUNCERO_DATA_FROM_PROGRAM,
+                                                 std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    TFileSystem files;
+    UseGameFolders(files, folders);
+    const std::string speed = folders.ExeDir + "System/BallSpeed/Speed.txt";
+    try {
+        const std::vector<uint8_t> bytes = files.ReadFile(speed);
+        prover.Speed.assign(bytes.begin(), bytes.end());
+    } catch (const ERuntimeError& e) {
+        std::cerr << "bouncero-levelcheck: cannot read the ball speeds " << speed << ": "
+                  << e.what() << "\n";
+        return false;
+    }
+    prover.PictureDir = folders.DataDir;
+    prover.ShowProgress = ::isatty(STDERR_FILENO) == 1;
+    TTextReader lines(std::vector<uint8_t>(prover.Speed.begin(), prover.Speed.end()));
+    const std::string slow = lines.ReadLine(), fast = lines.ReadLine();
+    std::cout << "proving at ball speeds " << slow << " and " << fast << ", within "
+              << WithThousands(prover.Budget) << " ticks\n\n";
+    return true;
+}
+
+// Plays a map; the report gets the proof's line, as an error when the level was not finished.
+void Prove(const TProver& prover, const std::vector<uint8_t>& bytes, TMapReport& report) {
+    std::function<bool(const TProofProgress&)> progress;
+    if (prover.ShowProgress)
+        progress = [&](const TProofProgress& now) {
+            std::cerr << "\r\033[Kproving " << report.Name << ": " << ProofProgressText(now)
+                      << std::flush;
+            return true;
+        };
+    const TProof proof = ProveMap(std::string(bytes.begin(), bytes.end()), prover.Speed,
+                                  prover.PictureDir, prover.Budget, progress);
+    if (prover.ShowProgress)
+        std::cerr << "\r\033[K" << std::flush;
+    if (proof.Outcome == TProof::Finished)
+        report.Lines.push_back("proof: " + ProofText(proof));
+    else
+        report.Errors.push_back("proof: " + ProofText(proof));
+}
+
+// Checks one map file, proves it when asked, and prints the report; returns whether it is OK.
+bool CheckOne(const fs::path& path, const TBlockSizes& sizes, const TProver* prover) {
+    std::optional<std::vector<uint8_t>> bytes;
+    TMapReport report = CheckFile(path, sizes, bytes);
+    if (prover) {
+        if (bytes && !ReadLevelMap(*bytes, report.Name).Error)
+            Prove(*prover, *bytes, report);
+        else
+            report.Lines.push_back("proof: not played, the game cannot read this map");
+    }
+    Print(report, path.string());
+    return report.Errors.empty();
 }
 
 // The maps of a folder, in level order; names that are no level number come last.
@@ -213,18 +176,52 @@ std::vector<int32_t> MissingLevels(const std::vector<fs::path>& maps) {
     return missing;
 }
 
+const char* const Usage =
+    "usage: bouncero-levelcheck [--prove [--ticks N]] PATH...\n"
+    "  Checks level maps (files, or folders holding Level<n>.txt files).\n"
+    "  --prove    also let the level bot play each map, at the game's ball speeds\n"
+    "  --ticks N  the most ticks a proof may take (by default 100,000)\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: bouncero-levelcheck PATH...\n"
-                     "  Checks level maps (files, or folders holding Level<n>.txt files).\n";
+    std::vector<std::string> paths;
+    bool prove = false;
+    TProver prover;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--prove") {
+            prove = true;
+        } else if (arg == "--ticks" && i + 1 < argc) {
+            const std::optional<int32_t> ticks = TryStrToInt(argv[++i]);
+            if (!ticks || *ticks < 1) {
+                std::cerr << "bouncero-levelcheck: --ticks needs a whole number of ticks above "
+                             "0, not '"
+                          << argv[i] << "'\n";
+                return 2;
+            }
+            prover.Budget = *ticks;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << Usage;
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
+            std::cerr << "bouncero-levelcheck: unrecognized option '" << arg << "'\n" << Usage;
+            return 2;
+        } else if (arg != "--") {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.empty()) {
+        std::cerr << Usage;
         return 2;
     }
-    const std::array<TBlockSize, 10> sizes = BlockSizes();
+    if (prove && !FindGame(prover))
+        return 1;
+    const TProver* proving = prove ? &prover : nullptr;
+    const TBlockSizes sizes = PaintedBlockSizes();
     int checked = 0, bad = 0;
-    for (int i = 1; i < argc; ++i) {
-        const fs::path path = argv[i];
+    for (const std::string& argument : paths) {
+        const fs::path path = argument;
         std::error_code ec;
         if (fs::is_directory(path, ec)) {
             std::vector<fs::path> maps = FolderMaps(path);
@@ -235,10 +232,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             for (const fs::path& map : maps) {
-                TMapReport report = CheckFile(map, sizes);
-                Print(report, map.string());
                 ++checked;
-                bad += report.Errors.empty() ? 0 : 1;
+                bad += CheckOne(map, sizes, proving) ? 0 : 1;
             }
             std::vector<int32_t> missing = MissingLevels(maps);
             if (!missing.empty()) {
@@ -250,10 +245,8 @@ int main(int argc, char** argv) {
                 ++bad;
             }
         } else {
-            TMapReport report = CheckFile(path, sizes);
-            Print(report, path.string());
             ++checked;
-            bad += report.Errors.empty() ? 0 : 1;
+            bad += CheckOne(path, sizes, proving) ? 0 : 1;
         }
     }
     std::cout << checked << (checked == 1 ? " map" : " maps") << " checked, "

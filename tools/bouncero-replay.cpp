@@ -21,7 +21,8 @@ const char* const Usage =
     "                                              EVERY-th line in full (default: as stored\n"
     "                                              before, else 1)\n"
     "       bouncero-replay --compare DUMP1 DUMP2  the first line and field where two dumps "
-    "differ\n";
+    "differ\n"
+    "       bouncero-replay --help                 print this usage\n";
 
 // Standard output with a large buffer: a long replay writes gigabytes.
 void WriteLine(const std::string& line) {
@@ -139,6 +140,10 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     // The script a refusal names.
     std::string script = argc == 2 ? mode : argc >= 4 && mode != "--compare" ? argv[3] : "";
+    if (argc == 2 && (mode == "--help" || mode == "-h")) {
+        std::cout << Usage;
+        return 0;
+    }
     try {
         if (argc == 2 && mode == "--items")
             return Items();

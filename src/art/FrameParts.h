@@ -54,6 +54,14 @@ void DrawTitle(TPicture& p, int cx, int y, const std::string& text, int size, TR
 void PanelPlate(TPicture& p, int x, int y, int w, int h, int radius);
 // Stars on whatever is beneath: a fixed scatter for a seed.
 void Starfield(TPicture& p, int x, int y, int w, int h, uint32_t seed);
+// The information panel's dark glass, w x h, with its scan lines and sheen: nothing on it yet.
+TPicture PanelGlass(int w, int h);
+// A recessed well in the glass at (x, y): shade on the top and left lip, light on the bottom and
+// right.
+void PanelWell(TPicture& p, int x, int y, int w, int h);
+// A label at height y of a glass panel: a cyan tick, the engraved word, and a fine rule running on
+// to the panel's right edge.
+void PanelLabel(TPicture& p, int y, const std::string& text);
 // A key cap with its legend, w wide and 18 high, top-left at (x, y).
 void KeyCap(TPicture& p, int x, int y, int w, const std::string& legend);
 // Draws the sw x sh part of src at (sx, sy) shrunk or stretched into the w x h box at (x, y),

@@ -28,26 +28,30 @@ void Words(TPicture& p, int x, int y, const std::string& text, TRGB colour = Bod
     DrawText(p, x, y, text, 11, TFontStyle::Regular, colour);
 }
 
+// The playing keys on the left, the program's on the right.
 void Keys(TPicture& p, int y) {
     Section(p, y, "KEYS");
     struct TKey {
         const char* Cap;
         const char* Does;
     };
-    const TKey left[] = {{"Esc", "Quit"},
-                         {"Space", "Start, serve, let go"},
+    const TKey left[] = {{"Space", "Start, serve, let go"},
                          {"\xE2\x86\x90 \xE2\x86\x92", "Steer the paddle"},
-                         {"Shift", "Fire the gun"}};
-    const TKey right[] = {
-        {"F1", "This help"}, {"F2", "Options"}, {"F3", "Sound on / off"}, {"Alt", "Pause / go on"}};
-    for (int i = 0; i < 4; ++i) {
-        const int ry = y + 20 + 22 * i;
+                         {"H  L", "Steer, or keypad 4 6"},
+                         {"Shift", "Fire the gun"},
+                         {"Alt", "Pause / go on"}};
+    const TKey right[] = {{"F1", "This help"},
+                          {"F2", "Options"},
+                          {"F3", "Sound on / off"},
+                          {"F11", "Full screen on / off"},
+                          {"Esc", "Quit"}};
+    for (int i = 0; i < 5; ++i) {
+        const int ry = y + 20 + 21 * i;
         KeyCap(p, 22, ry, 50, left[i].Cap);
         Words(p, 80, ry + 2, left[i].Does);
         KeyCap(p, 214, ry, 40, right[i].Cap);
         Words(p, 262, ry + 2, right[i].Does);
     }
-    Words(p, 22, y + 110, "Steer also with H and L, or keypad 4 and 6.", Note);
 }
 
 void Blocks(TPicture& p, int y, const TObjectPictures& objects) {

@@ -14,24 +14,13 @@ using namespace Paint;
 // The panel stands at screen 612, 25; everything below is placed by screen position.
 constexpr int PanelX = 612, PanelY = 25, PanelW = 182, PanelH = 463;
 
-// A recessed well: shade on the top and left lip, light on the bottom and right.
+// A well and a label placed by screen position.
 void Well(TPicture& p, int sx, int sy, int w, int h) {
-    const int x = sx - PanelX, y = sy - PanelY;
-    FillRect(p, x - 1, y - 1, w + 2, h + 2, RGB(40, 50, 64));
-    FillRect(p, x - 1, y - 1, w + 1, h + 1, RGB(6, 8, 12));
-    FillRect(p, x, y, w, h, WellFloor);
-    FillRect(p, x, y, w, 1, RGB(12, 15, 21));
+    PanelWell(p, sx - PanelX, sy - PanelY, w, h);
 }
 
-// A label: a cyan tick, the engraved word, and a fine rule running on to the right edge.
 void Label(TPicture& p, int sy, const std::string& text) {
-    const int y = sy - PanelY;
-    FillRect(p, 6, y + 3, 2, 9, CyanLight);
-    FillRect(p, 8, y + 3, 1, 9, CyanDim);
-    DrawTextShadowed(p, 12, y, text, 12, TFontStyle::Bold, LabelInk, RGB(4, 5, 8));
-    const int end = 12 + TextWidth(text, 12, TFontStyle::Bold) + 6;
-    FillRect(p, end, y + 8, PanelW - 4 - end, 1, RGB(36, 46, 60));
-    FillRect(p, end, y + 9, PanelW - 4 - end, 1, RGB(12, 15, 21));
+    PanelLabel(p, sy - PanelY, text);
 }
 
 // A row of digit cells at screen y: the well and the dark segments of every cell.
@@ -57,15 +46,36 @@ void EnergyRow(TPicture& p, int sy, const std::string& label) {
 
 } // namespace
 
-TPicture InfoPanel() {
-    TPicture p(PanelW, PanelH);
-    VerticalGradient(p, 0, 0, PanelW, PanelH, GlassTop, GlassBottom);
+void PanelWell(TPicture& p, int x, int y, int w, int h) {
+    FillRect(p, x - 1, y - 1, w + 2, h + 2, RGB(40, 50, 64));
+    FillRect(p, x - 1, y - 1, w + 1, h + 1, RGB(6, 8, 12));
+    FillRect(p, x, y, w, h, WellFloor);
+    FillRect(p, x, y, w, 1, RGB(12, 15, 21));
+}
+
+void PanelLabel(TPicture& p, int y, const std::string& text) {
+    FillRect(p, 6, y + 3, 2, 9, CyanLight);
+    FillRect(p, 8, y + 3, 1, 9, CyanDim);
+    DrawTextShadowed(p, 12, y, text, 12, TFontStyle::Bold, LabelInk, RGB(4, 5, 8));
+    const int end = 12 + TextWidth(text, 12, TFontStyle::Bold) + 6;
+    FillRect(p, end, y + 8, p.Width - 4 - end, 1, RGB(36, 46, 60));
+    FillRect(p, end, y + 9, p.Width - 4 - end, 1, RGB(12, 15, 21));
+}
+
+TPicture PanelGlass(int w, int h) {
+    TPicture p(w, h);
+    VerticalGradient(p, 0, 0, w, h, GlassTop, GlassBottom);
     // Faint scan lines and a diagonal sheen across the glass.
-    for (int y = 0; y < PanelH; y += 2)
-        for (int x = 0; x < PanelW; ++x)
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; ++x)
             p.At(x, y) = Shade(p.At(x, y), -0.12);
     FillPolygon(p, {{0, 0}, {90, 0}, {0, 150}}, RGB(120, 170, 220), 0.05);
     FillPolygon(p, {{110, 0}, {130, 0}, {0, 216}, {0, 183}}, RGB(120, 170, 220), 0.03);
+    return p;
+}
+
+TPicture InfoPanel() {
+    TPicture p = PanelGlass(PanelW, PanelH);
 
     DigitRow(p, 54, "SCORE");
     DigitRow(p, 120, "BLOCKS");

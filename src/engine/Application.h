@@ -3,6 +3,7 @@
 // event or a tick.
 #pragma once
 
+#include "engine/Errors.h"
 #include "engine/Platform.h"
 #include "engine/Timer.h"
 
@@ -67,7 +68,7 @@ public:
         try {
             f();
         } catch (const std::exception& e) {
-            ShowException(e.what());
+            ShowException(ErrorText(e));
         } catch (...) {
             ShowException("Unknown error");
         }

@@ -2,6 +2,7 @@
 #include "engine/Errors.h"
 
 #include <cerrno>
+#include <new>
 
 std::string IOErrorText(int code) {
     // One table of the texts a player reads when a file operation fails.
@@ -45,6 +46,12 @@ std::string FormatText(const std::string& format, const std::string& argument) {
 
 std::string InvalidIntegerText(const std::string& text) {
     return FormatText("'%s' is not a valid integer value", text);
+}
+
+std::string ErrorText(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "Out of memory";
+    return e.what();
 }
 
 std::string WithFullStop(const std::string& message) {

@@ -51,5 +51,8 @@ std::string IOErrorText(int code);
 std::string InvalidIntegerText(const std::string& text);
 // Replaces the first %s of format with the argument.
 std::string FormatText(const std::string& format, const std::string& argument);
+// The text the error box shows for a failure: the exception's own, and the run time's "Out of
+// memory" for memory that could not be had.
+std::string ErrorText(const std::exception& e);
 // The error box's rule: a full stop is added when the last character comes after '.'.
 std::string WithFullStop(const std::string& message);

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -74,6 +76,17 @@ int RegularFileCode(const struct stat& st) {
         return 0;
     return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
 }
+
+// The folder a path's file is in, without its last slash.
+std::string FolderOfPath(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A temporary's name: the file's, this mark, and that many of these digits.
+const char* const TemporaryMark = ".new-";
+const char* const NameDigits = "0123456789abcdefghijklmnopqrstuv";
+constexpr size_t TemporaryDigits = 10;
 
 // The text of a refused file: the same as for any file the game may not use.
 [[noreturn]] void RaiseRefused(int code) {
@@ -174,11 +187,20 @@ int TFileSystem::WriteAll(int fd, const uint8_t* data, size_t size) {
     return 0;
 }
 
-int TFileSystem::RenameOver(const std::string& from, const std::string& to) {
+int TFileSystem::RenameOver(const std::string& from, const std::string& to, bool& swapped) {
+    // Swapping the two names is quicker than replacing a file, whose old content the rename
+    // must free at once, and it can be undone. A file system that cannot swap, or a file not
+    // there yet, takes the rename.
+    swapped = SwapFiles &&
+              ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0;
+    if (swapped)
+        return 0;
+    if (SwapFiles && errno != EINVAL && errno != ENOSYS && errno != ENOENT && errno != EOPNOTSUPP)
+        return errno;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::string TFileSystem::TemporaryName(const std::string& path, int attempt) {
+std::string NewTemporaryPath(const std::string& path, int attempt) {
     // Unique to this process and this write: the process number, a count of the names made,
     // and random bits, so that two games writing the same file never share a temporary.
     static std::atomic<uint64_t> made{0};
@@ -187,11 +209,47 @@ std::string TFileSystem::TemporaryName(const std::string& path, int attempt) {
         bits = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     bits ^= (uint64_t(::getpid()) << 32) ^ (made.fetch_add(1) * 0x9E3779B97F4A7C15ull) ^
             uint64_t(attempt);
-    static const char Digits[] = "0123456789abcdefghijklmnopqrstuv";
     std::string suffix;
-    for (int i = 0; i < 10; ++i, bits >>= 5)
-        suffix += Digits[bits & 31];
-    return path + ".new-" + suffix;
+    for (size_t i = 0; i < TemporaryDigits; ++i, bits >>= 5)
+        suffix += NameDigits[bits & 31];
+    return path + TemporaryMark + suffix;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& of) {
+    const std::string start = of + TemporaryMark;
+    if (of.empty() || name.size() != start.size() + TemporaryDigits ||
+        name.compare(0, start.size(), start) != 0)
+        return false;
+    return name.find_first_not_of(NameDigits, start.size()) == std::string::npos;
+}
+
+int RemoveLeftovers(const std::string& folder, const std::string& of) {
+    // Every name is looked at and removed relative to the folder opened once, so that nothing
+    // done to the folder's path meanwhile can point the removal elsewhere; a link is never
+    // followed, and removing a name never reaches through one.
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return 0;
+    const int dir = ::dirfd(listing);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!IsTemporaryOf(entry->d_name, of))
+            continue;
+        struct stat st;
+        if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            now.tv_sec - st.st_mtim.tv_sec < LeftoverSeconds)
+            continue;
+        if (::unlinkat(dir, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
+}
+
+std::string TFileSystem::TemporaryName(const std::string& path, int attempt) {
+    return NewTemporaryPath(path, attempt);
 }
 
 void TFileSystem::CheckWritable(const std::string& relative) {
@@ -200,10 +258,7 @@ void TFileSystem::CheckWritable(const std::string& relative) {
     const std::string path = RealPaths(Resolve(relative)).front();
     if (int code = Run(TStep::Open, [&] { return OpenExisting(path); }))
         RaiseInOutError(code);
-    std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
+    const std::string folder = FolderOfPath(path);
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         if (errno == ENOENT)
             throw EInOutError(ENOENT, "Path not found");
@@ -211,26 +266,17 @@ void TFileSystem::CheckWritable(const std::string& relative) {
     }
 }
 
-void TFileSystem::WriteFileAtomic(const std::string& relative, const std::vector<uint8_t>& bytes) {
-    // A recorded success is still written: the replay's game must hold what the recorded one did.
-    if (Recorded)
-        Recorded->Take(TFileOutcomes::TOperation::Write, Resolve(relative));
-    const std::string path = RealPaths(Resolve(relative)).front();
-    if (int code = Run(TStep::Open, [&] { return OpenExisting(path); }))
-        RaiseInOutError(code);
-    std::string folder = ".";
-    std::string::size_type slash = path.rfind('/');
-    if (slash != std::string::npos)
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-
+TFileSystem::TStaged TFileSystem::Stage(const std::string& path,
+                                        const std::vector<uint8_t>& bytes) {
     // Made exclusively: a name that exists, even as a link, is never opened.
-    std::string temp;
+    TStaged staged{path, std::string(), FolderOfPath(path)};
     int fd = -1;
     int code = EEXIST;
     for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
-        temp = TemporaryName(path, attempt);
+        staged.Temp = TemporaryName(path, attempt);
         code = Run(TStep::Create, [&] {
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            fd = ::open(staged.Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0644);
             return fd < 0 ? errno : 0;
         });
     }
@@ -250,16 +296,18 @@ void TFileSystem::WriteFileAtomic(const std::string& relative, const std::vector
     const int closed = Run(TStep::Close, [&] { return ::close(fd) == 0 ? 0 : errno; });
     if (code == 0)
         code = closed;
-    if (code == 0)
-        code = Run(TStep::Rename, [&] { return RenameOver(temp, path); });
     if (code != 0) {
-        ::unlink(temp.c_str());
+        ::unlink(staged.Temp.c_str());
         RaiseInOutError(code);
     }
-    // Flush the folder so the rename itself survives a power cut. A file system that cannot
-    // flush a folder at all says EINVAL: there is nothing more to do then.
+    return staged;
+}
+
+void TFileSystem::FlushFolder(const std::string& folder) {
+    // So that a rename survives a power cut. A file system that cannot flush a folder at all
+    // says EINVAL: there is nothing more to do then.
     int dir = -1;
-    code = Run(TStep::FolderSync, [&] {
+    const int code = Run(TStep::FolderSync, [&] {
         dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0)
             return errno;
@@ -269,6 +317,56 @@ void TFileSystem::WriteFileAtomic(const std::string& relative, const std::vector
     });
     if (code != 0)
         RaiseInOutError(code);
+}
+
+void TFileSystem::WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
+    ReplaceFiles({{path, bytes}});
+}
+
+void TFileSystem::ReplaceFiles(const std::vector<TReplacement>& files) {
+    // Every file that could not be replaced at all is found before anything is written.
+    for (const TReplacement& file : files)
+        CheckWritable(file.Path);
+    // A replay meets the failure the recorded game met; a recorded success is still written,
+    // since the replay's game must hold what the recorded one did.
+    if (Recorded)
+        for (const TReplacement& file : files)
+            Recorded->Take(TFileOutcomes::TOperation::Write, Resolve(file.Path));
+    std::vector<TStaged> staged;
+    staged.reserve(files.size());
+    auto discard = [&] {
+        for (const TStaged& file : staged)
+            ::unlink(file.Temp.c_str());
+    };
+    try {
+        for (const TReplacement& file : files)
+            staged.push_back(Stage(RealPaths(Resolve(file.Path)).front(), file.Bytes));
+    } catch (...) {
+        discard();
+        throw;
+    }
+    // Every new content is on the disk: the files change now, one straight after the other.
+    // A rename that fails undoes the swaps before it, where it can.
+    for (size_t i = 0; i < staged.size(); ++i) {
+        bool& swapped = staged[i].Swapped;
+        if (int code = Run(TStep::Rename,
+                           [&] { return RenameOver(staged[i].Temp, staged[i].Path, swapped); })) {
+            for (size_t j = 0; j < i; ++j)
+                if (staged[j].Swapped)
+                    ::renameat2(AT_FDCWD, staged[j].Temp.c_str(), AT_FDCWD, staged[j].Path.c_str(),
+                                RENAME_EXCHANGE);
+            discard();
+            RaiseInOutError(code);
+        }
+    }
+    // The old contents that were swapped out go.
+    discard();
+    std::vector<std::string> flushed;
+    for (const TStaged& file : staged)
+        if (std::find(flushed.begin(), flushed.end(), file.Folder) == flushed.end()) {
+            FlushFolder(file.Folder);
+            flushed.push_back(file.Folder);
+        }
 }
 
 std::string TTextReader::ReadLine() {

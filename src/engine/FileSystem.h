@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-// The longest file the game reads at all: a bitmap of the largest picture it accepts (4096 x
-// 4096 pixels of 32 bits) with room for its headers and palette.
-constexpr size_t MaxGameFileBytes = (size_t(64) << 20) + (size_t(64) << 10);
+// The longest file the game reads at all: a bitmap of the largest picture it accepts (the
+// boss's six frames, each as large as the 800 x 600 display, in 32 bits a pixel) with room for
+// its headers and palette.
+constexpr size_t MaxGameFileBytes = size_t(6) * 800 * 600 * 4 + (size_t(64) << 10);
 // The longest text file it reads: settings, the record and the maps hold a few short lines.
 constexpr size_t MaxTextFileBytes = size_t(64) << 10;
 
@@ -54,6 +55,10 @@ public:
     size_t FileLimit = MaxGameFileBytes;
     size_t ReadLimit(const std::string& path) const;
 
+    // Whether a write puts its new file in place by swapping it with the old one where the
+    // file system can; when false it always renames over, as where it cannot.
+    bool SwapFiles = true;
+
     // Reads the whole file without ever waiting: only a regular file is read. Throws
     // EInOutError with the errno text when it cannot be opened ("File not found"...); a folder
     // gives "Invalid file name", a pipe, device or socket "File access denied", and so does a
@@ -64,11 +69,27 @@ public:
     // read-only file fails as it should, and anything but a regular file is refused as a read
     // is), the new content goes to a temporary file of a name of its own made exclusively in
     // the same folder (never through a link planted there), is flushed to disk, takes the old
-    // file's permissions and is renamed over the old file; then the folder is flushed. A step
+    // file's permissions and takes the old file's place (swapped with it, whose content then
+    // goes, or renamed over it); then the folder is flushed. A step
     // interrupted by a signal is tried again. Throws EInOutError with the errno text on
     // failure; before the rename the old file is then left whole, after it (the folder could
     // not be flushed) the file holds the new content but the failure is reported all the same.
-    virtual void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+    // (One file's ReplaceFiles: a recording file system sees every write there.)
+    void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+    // A file's new content, for ReplaceFiles.
+    struct TReplacement {
+        std::string Path;
+        std::vector<uint8_t> Bytes;
+    };
+    // Replaces several files as one change, as nearly as separate files can be: every file is
+    // checked as CheckWritable does and every new content written to its temporary and flushed
+    // (each as WriteFileAtomic does) before any file changes; then the temporaries take the
+    // files' places one straight after the other, swapped with them where the file system can
+    // (much quicker than a rename over a file, so a kill comes between two only rarely), and
+    // the folders are flushed. A failure before the renames leaves every file as it was, and
+    // so does a failed rename where the ones before it were swaps, which are undone; no
+    // temporary is left either way.
+    virtual void ReplaceFiles(const std::vector<TReplacement>& files);
     // Throws as WriteFileAtomic would when the file could not be replaced at all: the existing
     // file cannot be opened for writing, or its folder is missing or takes no new file. For a
     // caller that must know before it changes anything else.
@@ -85,14 +106,36 @@ protected:
     // The write's steps that tests make fail in their own ways, each returning 0 or errno.
     virtual int OpenExisting(const std::string& path);
     virtual int WriteAll(int fd, const uint8_t* data, size_t size);
-    virtual int RenameOver(const std::string& from, const std::string& to);
+    // Puts the temporary from in the place of the file to: the two swapped where the file
+    // system can (swapped is then true, and from holds the old content), else renamed over.
+    virtual int RenameOver(const std::string& from, const std::string& to, bool& swapped);
     // The name of the temporary file for path at the given try (0, 1...): unique to this
     // writer; a name that exists already is passed over for the next.
     virtual std::string TemporaryName(const std::string& path, int attempt);
 
 private:
     int Run(TStep step, const std::function<int()>& call);
+    // A new content written beside its file, flushed and closed, not yet renamed over it.
+    struct TStaged {
+        std::string Path, Temp, Folder;
+        bool Swapped = false; // put in place by swapping it with the old file
+    };
+    TStaged Stage(const std::string& path, const std::vector<uint8_t>& bytes);
+    void FlushFolder(const std::string& folder);
 };
+
+// A new name for a temporary beside the file at path: path, ".new-" and ten letters and
+// digits of its own, unique to this process and this call. The writes make their temporaries
+// so, and so does the first run's copy of the shipped settings.
+std::string NewTemporaryPath(const std::string& path, int attempt);
+// Whether a name is that of a temporary NewTemporaryPath makes for the file named of.
+bool IsTemporaryOf(const std::string& name, const std::string& of);
+// Removes from a folder the temporaries of the file named of that a killed program left
+// behind: regular files only, never a link, and only those untouched for LeftoverSeconds, so
+// that another game writing the file just now keeps its own. Returns how many went; what
+// cannot be looked at or removed is left alone.
+int RemoveLeftovers(const std::string& folder, const std::string& of);
+constexpr int LeftoverSeconds = 60;
 
 // Text lines as the settings and map files hold them: LF or CR LF line ends.
 class TTextReader {

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
 
 TPicture::TPicture(int width, int height, TRGB fill)
     : Width(width > 0 ? width : 0), Height(height > 0 ? height : 0),
@@ -50,20 +53,21 @@ uint32_t LE32(const std::vector<uint8_t>& b, size_t at) {
     return LE16(b, at) | LE16(b, at + 2) << 16;
 }
 
-// Whether a Windows bitmap's headers describe a picture the game can use and the file really
-// holds: read before any decoder sees the file, so that no header can make a decoder allocate
-// more than the picture it describes (at most MaxPictureSide pixels a side), or run into
-// numbers it cannot handle (a height of -2^31).
-bool SoundBitmapHeader(const std::vector<uint8_t>& b) {
+} // namespace
+
+// Read before any decoder sees a file, so that no header can make a decoder allocate more than
+// the picture it describes (at most MaxPictureSide pixels a side), or run into numbers it
+// cannot handle (a height of -2^31).
+int64_t BitmapPixels(const std::vector<uint8_t>& b) {
     if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M')
-        return false;
+        return 0;
     const uint64_t fileSize = b.size();
     const uint64_t offset = LE32(b, 10);
     const uint32_t infoSize = LE32(b, 14);
     static const uint32_t InfoSizes[] = {12, 40, 52, 56, 64, 108, 124};
     if (std::find(std::begin(InfoSizes), std::end(InfoSizes), infoSize) == std::end(InfoSizes) ||
         14 + uint64_t(infoSize) > fileSize)
-        return false;
+        return 0;
     int64_t width, height;
     uint32_t bits, compression = 0, colours = 0;
     if (infoSize == 12) { // the old core header: unsigned 16-bit sizes, 3-byte palette entries
@@ -81,7 +85,7 @@ bool SoundBitmapHeader(const std::vector<uint8_t>& b) {
     if (topDown)
         height = -height; // in 64 bits: -2^31 is 2^31, and too high
     if (width < 1 || width > MaxPictureSide || height < 1 || height > MaxPictureSide)
-        return false;
+        return 0;
     // The depths and codings every bitmap reader knows; run-length coding goes bottom-up only.
     enum { Plain = 0, RunLength8 = 1, RunLength4 = 2, BitFields = 3 };
     const bool known = (compression == Plain && (bits == 1 || bits == 4 || bits == 8 ||
@@ -90,7 +94,7 @@ bool SoundBitmapHeader(const std::vector<uint8_t>& b) {
                        (compression == RunLength4 && bits == 4 && !topDown) ||
                        (compression == BitFields && (bits == 16 || bits == 32));
     if (!known)
-        return false;
+        return 0;
     // What comes before the pixels: the headers, the colour masks a 40-byte header leaves
     // out, and the palette of a picture of up to 8 bits.
     uint64_t headers = 14 + uint64_t(infoSize);
@@ -99,37 +103,46 @@ bool SoundBitmapHeader(const std::vector<uint8_t>& b) {
     if (bits <= 8) {
         const uint64_t most = uint64_t(1) << bits;
         if (colours > most)
-            return false;
+            return 0;
         headers += (colours == 0 ? most : colours) * (infoSize == 12 ? 3 : 4);
     }
     if (headers > fileSize || offset < 14 + uint64_t(infoSize) || offset > fileSize)
-        return false;
+        return 0;
     // Uncoded pixels are all there: rows of whole 32-bit words.
     if (compression == Plain || compression == BitFields) {
         const uint64_t rowBytes = (uint64_t(width) * bits + 31) / 32 * 4;
         if (rowBytes * uint64_t(height) > fileSize - offset)
-            return false;
+            return 0;
     }
-    return true;
+    return width * height;
 }
 
+namespace {
+// SDL's decoder failed: out of memory, or the file is no bitmap it can read.
+[[noreturn]] void RaiseDecodeFailure() {
+    if (std::strcmp(SDL_GetError(), "Out of memory") == 0)
+        throw std::bad_alloc();
+    throw EInvalidGraphic(InvalidBitmapText);
+}
 } // namespace
 
 TPicture DecodeBitmap(const std::vector<uint8_t>& bytes) {
-    const char* invalid = "Bitmap image is not valid";
-    if (!SoundBitmapHeader(bytes))
-        throw EInvalidGraphic(invalid);
+    if (BitmapPixels(bytes) == 0)
+        throw EInvalidGraphic(InvalidBitmapText);
+    SDL_ClearError();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw)
-        throw EInvalidGraphic(invalid);
+        RaiseDecodeFailure();
     SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
     if (!loaded)
-        throw EInvalidGraphic(invalid);
+        RaiseDecodeFailure();
     // Whatever depth the file has, read it back as 0x00RRGGBB words.
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(loaded);
     if (!rgb)
-        throw EInvalidGraphic(invalid);
+        RaiseDecodeFailure();
+    // The picture's own pixels: should they not be had, SDL's go all the same.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> held(rgb, SDL_FreeSurface);
     TPicture picture(rgb->w, rgb->h);
     SDL_LockSurface(rgb);
     for (int y = 0; y < rgb->h; ++y) {
@@ -139,7 +152,15 @@ TPicture DecodeBitmap(const std::vector<uint8_t>& bytes) {
             picture.At(x, y) = row[x] & 0x00FFFFFFu;
     }
     SDL_UnlockSurface(rgb);
-    SDL_FreeSurface(rgb);
+    return picture;
+}
+
+TPicture TPictureBudget::Decode(const std::vector<uint8_t>& bytes, int64_t most) {
+    const int64_t pixels = BitmapPixels(bytes);
+    if (pixels > most || pixels > FLeft)
+        throw EInvalidGraphic(InvalidBitmapText);
+    TPicture picture = DecodeBitmap(bytes);
+    FLeft -= pixels;
     return picture;
 }
 

@@ -46,6 +46,9 @@ public:
 // The largest picture the game reads, in pixels a side: more than any of its pictures needs.
 constexpr int MaxPictureSide = 4096;
 
+// The text of every picture file refused.
+constexpr const char* InvalidBitmapText = "Bitmap image is not valid";
+
 // Reads a Windows bitmap (1, 4, 8, 16, 24 or 32 bits, plain, run-length coded or with colour
 // masks). Throws EFOpenError "Cannot open file %s" when the file cannot be read (as the game
 // reads files: TFileSystem::ReadFile) and EInvalidGraphic "Bitmap image is not valid" when it
@@ -54,8 +57,28 @@ TPicture LoadBitmapFile(const std::string& path, const std::string& displayName)
 // Decodes a bitmap held in memory; throws EInvalidGraphic when it is none, or when its headers
 // claim more than MaxPictureSide pixels a side, no pixels, more pixels than the file holds, or
 // offsets outside it. Those are refused before any decoder allocates, so a picture costs no
-// more than a small multiple of its decoded size.
+// more than a small multiple of its decoded size. Memory that cannot be had throws
+// std::bad_alloc.
 TPicture DecodeBitmap(const std::vector<uint8_t>& bytes);
+// The pixels of the picture a bitmap's headers claim, when DecodeBitmap would go on to decode
+// it; 0 when it would refuse the file from its headers.
+int64_t BitmapPixels(const std::vector<uint8_t>& bytes);
+
+// What a set of pictures may cost: each picture no more pixels than its own bound, all of them
+// together no more than the set's. A picture over either is refused from its headers, before
+// any decoder allocates.
+class TPictureBudget {
+public:
+    explicit TPictureBudget(int64_t pixels) : FLeft(pixels) {}
+    // Decodes a bitmap of at most most pixels that fits in what is left, and takes its pixels
+    // from what is left; throws as DecodeBitmap does, and EInvalidGraphic for a picture over
+    // a bound.
+    TPicture Decode(const std::vector<uint8_t>& bytes, int64_t most);
+    int64_t Left() const { return FLeft; }
+
+private:
+    int64_t FLeft;
+};
 // Encodes a 24-bit bottom-up Windows bitmap; the same picture always gives the same bytes.
 std::vector<uint8_t> EncodeBitmap(const TPicture& picture);
 // Encodes a PNG (8-bit RGB, stored deflate blocks): for screenshots and contact sheets.

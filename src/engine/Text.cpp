@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fontconfig/fontconfig.h>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,11 +32,10 @@ const char* FontFileName(TFontStyle style) {
 
 // The font file fontconfig knows for the style, or "" when it has none. Only the DejaVu Sans
 // file itself will do: another family would change every picture's pixels.
-std::string FontconfigFile(TFontStyle style, bool& used) {
+std::string FontconfigFile(FcConfig* config, TFontStyle style) {
     std::string found;
-    if (!FcInit())
+    if (!config)
         return found;
-    used = true;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return found;
@@ -43,10 +43,10 @@ std::string FontconfigFile(TFontStyle style, bool& used) {
     FcPatternAddInteger(pattern, FC_WEIGHT,
                         style == TFontStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             std::string path(reinterpret_cast<const char*>(file));
@@ -62,9 +62,9 @@ std::string FontconfigFile(TFontStyle style, bool& used) {
 }
 
 // The font files to try, fontconfig's first.
-std::vector<std::string> FontCandidates(TFontStyle style, bool& fontconfigUsed) {
+std::vector<std::string> FontCandidates(FcConfig* config, TFontStyle style) {
     std::vector<std::string> paths;
-    std::string fromFontconfig = FontconfigFile(style, fontconfigUsed);
+    std::string fromFontconfig = FontconfigFile(config, style);
     if (!fromFontconfig.empty())
         paths.push_back(fromFontconfig);
     for (const char* folder : FontFolders)
@@ -80,9 +80,8 @@ public:
             TTF_CloseFont(entry.second);
         if (!FFonts.empty())
             TTF_Quit();
-        // Fontconfig's configuration is only needed to find the files; it goes with the fonts.
-        if (FFontconfigUsed)
-            FcFini();
+        if (FConfig)
+            FcConfigDestroy(FConfig);
     }
 
     TTF_Font* Get(int pixelSize, TFontStyle style) {
@@ -97,7 +96,7 @@ public:
         TTF_Font* font = nullptr;
         std::vector<std::string>& candidates = FCandidates[int(style)];
         if (candidates.empty())
-            candidates = FontCandidates(style, FFontconfigUsed);
+            candidates = FontCandidates(Fontconfig(), style);
         for (const std::string& path : candidates) {
             font = TTF_OpenFont(path.c_str(), pixelSize);
             if (font)
@@ -114,10 +113,28 @@ public:
     }
 
 private:
+    // Fontconfig's configuration, only needed to find the files; it goes with the fonts. It is
+    // the game's own rather than fontconfig's shared one: other libraries in the process (the
+    // text of Wayland window decorations) hold that one's caches, and releasing it at exit
+    // (FcFini) would abort on them.
+    FcConfig* Fontconfig() {
+        if (!FConfig)
+            FConfig = FcInitLoadConfigAndFonts();
+        return FConfig;
+    }
+
     std::map<std::pair<int, TFontStyle>, TTF_Font*> FFonts;
     std::vector<std::string> FCandidates[2]; // per style, found once
-    bool FFontconfigUsed = false;
+    FcConfig* FConfig = nullptr;
 };
+
+// The font library is not safe to call from two threads at once, and the level editor draws
+// while a headless game starts on a worker thread (its splash picture has text): every use of
+// the fonts holds this lock.
+std::mutex& FontLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 TTF_Font* Font(int pixelSize, TFontStyle style) {
     static TFontCache cache;
@@ -154,6 +171,7 @@ void ForEachCovered(const TTextImage& image, int x, int y, int width, int height
 namespace Text {
 
 TTextImage Render(const std::string& utf8, int pixelSize, TFontStyle style) {
+    std::lock_guard<std::mutex> hold(FontLock());
     TTF_Font* font = Font(pixelSize, style);
     TTextImage image;
     if (utf8.empty()) {
@@ -184,6 +202,7 @@ TTextImage Render(const std::string& utf8, int pixelSize, TFontStyle style) {
 }
 
 TTextSize Measure(const std::string& utf8, int pixelSize, TFontStyle style) {
+    std::lock_guard<std::mutex> hold(FontLock());
     TTF_Font* font = Font(pixelSize, style);
     TTextSize size;
     size.Height = TTF_FontHeight(font);

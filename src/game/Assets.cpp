@@ -4,11 +4,13 @@
 #include "art/Art.h"
 #include "engine/Convert.h"
 #include "engine/Errors.h"
+#include "engine/FileSystem.h"
+#include "game/Frame.h"
 
 #include <cctype>
 
-void TGameForm::AddBuiltInItems() {
-    for (TDXImageList* list : {&DXImageList, &DXBonusImage, &DXBorderImage}) {
+void AddImageItems(const TGameImageLists& lists) {
+    for (TDXImageList* list : {&lists.Images, &lists.Bonus, &lists.Border}) {
         for (TArtImage& art : Art::BuiltInImages(list->Name)) {
             TPictureCollectionItem& item = list->Add(art.Name);
             item.Picture = std::move(art.Picture);
@@ -19,9 +21,6 @@ void TGameForm::AddBuiltInItems() {
             item.Restore();
         }
     }
-    for (TDXWaveList* list : {&DXWaveList, &DXGunWave})
-        for (TArtSound& art : Art::BuiltInSounds(list->Name))
-            list->Add(art.Name).Wave = std::move(art.Wave);
 
     // The items whose pictures come from files, with their frame sizes and keys.
     struct TFileItem {
@@ -32,21 +31,21 @@ void TGameForm::AddBuiltInItems() {
     };
     std::vector<TFileItem> items;
     for (int n = 1; n <= 5; ++n)
-        items.push_back({&DXImageList, "Player" + IntToStr(n), 0, 0, RGB(1, 2, 2)});
-    items.push_back({&DXImageList, "Ball1", 0, 0, 0});
+        items.push_back({&lists.Images, "Player" + IntToStr(n), 0, 0, RGB(1, 2, 2)});
+    items.push_back({&lists.Images, "Ball1", 0, 0, 0});
     for (int n = 1; n <= 10; ++n)
         items.push_back(
-            {&DXImageList, "Block" + IntToStr(n), 0, 0, n == 5 ? RGB(21, 23, 23) : RGB(1, 2, 2)});
-    items.push_back({&DXImageList, "Bomb1", 80, 64, 0});
-    items.push_back({&DXImageList, "Bomb2", 64, 64, 0});
-    items.push_back({&DXImageList, "Bomb3", 64, 44, 0});
+            {&lists.Images, "Block" + IntToStr(n), 0, 0, n == 5 ? RGB(21, 23, 23) : RGB(1, 2, 2)});
+    items.push_back({&lists.Images, "Bomb1", 80, 64, 0});
+    items.push_back({&lists.Images, "Bomb2", 64, 64, 0});
+    items.push_back({&lists.Images, "Bomb3", 64, 44, 0});
     for (int n = 4; n <= 6; ++n)
-        items.push_back({&DXImageList, "Bomb" + IntToStr(n), 0, 0, 0});
-    items.push_back({&DXLogoImage, "StartLogo", 0, 0, RGB(0, 128, 128)});
-    items.push_back({&DXLogoImage, "HelpPanel", 0, 0, RGB(0, 255, 0)});
-    items.push_back({&DXLogoImage, "GameOver", 0, 0, RGB(0, 255, 0)});
-    items.push_back({&DXLogoImage, "InfoPanel", 0, 0, 0});
-    items.push_back({&DXBossImageList, "Boss1", 0, 0, 0});
+        items.push_back({&lists.Images, "Bomb" + IntToStr(n), 0, 0, 0});
+    items.push_back({&lists.Logo, "StartLogo", 0, 0, RGB(0, 128, 128)});
+    items.push_back({&lists.Logo, "HelpPanel", 0, 0, RGB(0, 255, 0)});
+    items.push_back({&lists.Logo, "GameOver", 0, 0, RGB(0, 255, 0)});
+    items.push_back({&lists.Logo, "InfoPanel", 0, 0, 0});
+    items.push_back({&lists.Boss, "Boss1", 0, 0, 0});
     for (const TFileItem& f : items) {
         TPictureCollectionItem& item = f.List->Add(f.Name);
         item.PatternWidth = f.PatternWidth;
@@ -56,59 +55,92 @@ void TGameForm::AddBuiltInItems() {
     }
 }
 
+void TGameForm::AddBuiltInItems() {
+    AddImageItems({DXImageList, DXBonusImage, DXBorderImage, DXLogoImage, DXBossImageList});
+    for (TDXWaveList* list : {&DXWaveList, &DXGunWave})
+        for (TArtSound& art : Art::BuiltInSounds(list->Name))
+            list->Add(art.Name).Wave = std::move(art.Wave);
+}
+
 void TGameForm::PlaySound(TDXWaveList& list, const std::string& name) {
     if (SoundOn)
         list.Play(name);
 }
 
 namespace {
-// Loads a picture file into an item; the path is relative to the current directory.
-void LoadItem(TPlatform& platform, TPictureCollectionItem& item, const std::string& path) {
+TDXImageList& ImagesOf(const TGameImageLists& lists) {
+    return lists.Images;
+}
+TDXImageList& BossOf(const TGameImageLists& lists) {
+    return lists.Boss;
+}
+TDXImageList& LogoOf(const TGameImageLists& lists) {
+    return lists.Logo;
+}
+} // namespace
+
+std::vector<TPictureFile> PictureFiles() {
+    std::vector<TPictureFile> files;
+    for (int n = 1; n <= 5; ++n)
+        files.push_back(
+            {ImagesOf, "Player" + IntToStr(n), "Pictures/Player/Player" + IntToStr(n) + ".bmp", 4});
+    files.push_back({BossOf, "Boss1", "Pictures/Boss/Boss1.bmp", 6});
+    files.push_back({ImagesOf, "Ball1", "Pictures/Ball/Ball1.bmp", 1});
+    for (int n = 1; n <= 10; ++n)
+        files.push_back(
+            {ImagesOf, "Block" + IntToStr(n), "Pictures/Block/Block" + IntToStr(n) + ".bmp", 1});
+    // Bombs 1 to 3 keep frames of their own fixed size, as many as the picture holds.
+    for (int n = 1; n <= 6; ++n)
+        files.push_back({ImagesOf, "Bomb" + IntToStr(n),
+                         "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp", n >= 4 ? 4 : 1});
+    for (const char* panel : {"StartLogo", "HelpPanel", "GameOver"})
+        files.push_back({LogoOf, panel, std::string("Pictures/Info/") + panel + ".BMP", 1});
+    files.push_back({LogoOf, "InfoPanel", "Pictures/Border/InfoField/Panel001.BMP", 1});
+    return files;
+}
+
+namespace {
+// The largest picture, the boss's six frames, can be read from a file of 32 bits a pixel.
+static_assert(size_t(6 * PictureFramePixels * 4) + (size_t(64) << 10) <= MaxGameFileBytes);
+
+// Loads a picture file into an item, within its bound; the path is relative to the current
+// directory.
+void LoadItem(TFileSystem& files, TPictureBudget& budget, TPictureCollectionItem& item,
+              const std::string& path, int64_t most) {
     std::string extension = path.substr(path.rfind('.') + 1);
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     std::vector<uint8_t> bytes;
     try {
-        bytes = platform.Files().ReadFile(path);
+        bytes = files.ReadFile(path);
     } catch (const EInOutError&) {
         throw EFOpenError(FormatText("Cannot open file %s", path));
     }
     if (extension != "bmp")
         throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
-    item.Picture = DecodeBitmap(bytes);
+    item.Picture = budget.Decode(bytes, most);
     item.Restore();
 }
 } // namespace
 
-void TGameForm::LoadPictures() {
-    for (int n = 1; n <= 5; ++n) {
-        TPictureCollectionItem& item = DXImageList.Find("Player" + IntToStr(n));
-        LoadItem(Platform, item, "Pictures/Player/Player" + IntToStr(n) + ".bmp");
-        item.PatternHeight = item.Picture.Height;
-        item.PatternWidth = item.Picture.Width / 4;
-    }
-    {
-        TPictureCollectionItem& item = DXBossImageList.Find("Boss1");
-        LoadItem(Platform, item, "Pictures/Boss/Boss1.bmp");
-        item.PatternHeight = item.Picture.Height;
-        item.PatternWidth = item.Picture.Width / 6;
-    }
-    LoadItem(Platform, DXImageList.Find("Ball1"), "Pictures/Ball/Ball1.bmp");
-    for (int n = 1; n <= 10; ++n)
-        LoadItem(Platform, DXImageList.Find("Block" + IntToStr(n)),
-                 "Pictures/Block/Block" + IntToStr(n) + ".bmp");
-    for (int n = 1; n <= 6; ++n) {
-        TPictureCollectionItem& item = DXImageList.Find("Bomb" + IntToStr(n));
-        LoadItem(Platform, item, "Pictures/Bomb/Bomb" + IntToStr(n) + ".bmp");
-        if (n >= 4) {
+void LoadPictureFiles(TFileSystem& files, const TGameImageLists& lists) {
+    TPictureBudget budget(PictureSetPixels);
+    for (const TPictureFile& file : PictureFiles()) {
+        TPictureCollectionItem& item = file.List(lists).Find(file.Item);
+        LoadItem(files, budget, item, file.Path, file.Frames * PictureFramePixels);
+        if (file.Frames > 1) {
             item.PatternHeight = item.Picture.Height;
-            item.PatternWidth = item.Picture.Width / 4;
+            item.PatternWidth = item.Picture.Width / file.Frames;
         }
     }
-    LoadItem(Platform, DXLogoImage.Find("StartLogo"), "Pictures/Info/StartLogo.BMP");
-    LoadItem(Platform, DXLogoImage.Find("HelpPanel"), "Pictures/Info/HelpPanel.BMP");
-    LoadItem(Platform, DXLogoImage.Find("GameOver"), "Pictures/Info/GameOver.BMP");
-    LoadItem(Platform, DXLogoImage.Find("InfoPanel"), "Pictures/Border/InfoField/Panel001.BMP");
+}
+
+TGameImageLists TGameForm::ImageLists() {
+    return {DXImageList, DXBonusImage, DXBorderImage, DXLogoImage, DXBossImageList};
+}
+
+void TGameForm::LoadPictures() {
+    LoadPictureFiles(Platform.Files(), ImageLists());
 }
 
 void TGameForm::LoadGameData() {

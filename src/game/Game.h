@@ -9,6 +9,7 @@
 #include "engine/Sound.h"
 #include "engine/SpriteEngine.h"
 #include "engine/Timer.h"
+#include "game/Frame.h"
 
 #include <array>
 #include <cstdint>
@@ -116,14 +117,17 @@ public:
     // Settings and record files (Settings.cpp).
     void ReadSettings();
     void WriteRecord();
-    // Throws the write's error when either settings file could not be written.
-    void CheckSettingsWritable();
+    // Replaces the level-range and speed files together (TFileSystem::ReplaceFiles); throws the
+    // write's error, and then both files are as they were, unless the file system could not
+    // swap the first into place and the second could not follow it.
     void WriteSettings(const std::string& startLevel, const std::string& endLevel,
                        const std::string& slowSpeed, const std::string& fastSpeed);
     // Loading (Assets.cpp).
     void LoadGameData();
     void AddBuiltInItems();
     void LoadPictures();
+    // The image lists, as the game's picture loading and frame layout take them.
+    TGameImageLists ImageLists();
     void PlaySound(TDXWaveList& list, const std::string& name);
     // Levels (Levels.cpp).
     void LoadLevel();

@@ -1,6 +1,8 @@
 // The playfield frame, the information panel, the digit rows and the ship icons.
 #include "game/Game.h"
 
+#include "game/Frame.h"
+
 #include "sprites/Border.h"
 #include "sprites/PicNo.h"
 
@@ -21,13 +23,6 @@ void TGameForm::CreateScoreboard() {
 }
 
 namespace {
-// Gives a frame piece its picture, with that picture's size, place and Z.
-TBorder& Piece(TGameForm& game, TDXImageList& list, const char* name) {
-    auto* piece = new TBorder(game.DXSpriteEngine);
-    piece->SetImage(list.Find(name));
-    return *piece;
-}
-
 void Place(TBorder& piece, int x, int y, int z) {
     piece.X = x;
     piece.Y = y;
@@ -50,61 +45,70 @@ void Cell(TImageSprite& cell, TPictureCollectionItem& image, int x, int y) {
 }
 } // namespace
 
-void TGameForm::BuildPlayfield() {
-    const int w = W(), h = H();
-    TDXImageList& b = DXBorderImage;
+void LayOutFrame(int w, int h, TDXImageList& b, TDXImageList& logo, const TFramePlace& place) {
+    // A piece's place may depend on its picture's size.
     auto one = [&](const char* name, auto x, auto y, int z) {
-        TBorder& p = Piece(*this, b, name);
-        Place(p, x(p), y(p), z);
+        TPictureCollectionItem& picture = b.Find(name);
+        place(picture, x(picture), y(picture), z);
     };
-    auto at = [](int v) { return [v](TBorder&) { return v; }; };
+    using TItem = TPictureCollectionItem;
+    auto at = [](int v) { return [v](TItem&) { return v; }; };
+    auto width = [](TItem& p) { return p.FrameWidth(); };
+    auto height = [](TItem& p) { return p.FrameHeight(); };
 
     one("B001", at(0), at(0), 32);
     for (int i = 0; i <= 100; ++i)
         one("B002", at(8 + 8 * i), at(0), 31);
     one(
-        "B003", [&](TBorder& p) { return w - 201 - p.Width; }, at(0), 32);
+        "B003", [&](TItem& p) { return w - 201 - width(p); }, at(0), 32);
     for (int i = 0; i < 182; ++i) {
         one("B004", at(0), at(4 + 4 * i), 31);
         one(
-            "B005", [&](TBorder& p) { return w - 201 - p.Width; }, at(4 + 4 * i), 31);
+            "B005", [&](TItem& p) { return w - 201 - width(p); }, at(4 + 4 * i), 31);
     }
     one(
-        "B006", at(0), [&](TBorder& p) { return h - p.Height; }, 32);
+        "B006", at(0), [&](TItem& p) { return h - height(p); }, 32);
     for (int i = 0; i < 31; ++i)
         one(
-            "B007", at(300 + 16 * i), [&](TBorder& p) { return h - p.Height; }, 31);
+            "B007", at(300 + 16 * i), [&](TItem& p) { return h - height(p); }, 31);
     one(
-        "B008", [&](TBorder& p) { return w - 200 - p.Width; },
-        [&](TBorder& p) { return h - p.Height; }, 32);
+        "B008", [&](TItem& p) { return w - 200 - width(p); },
+        [&](TItem& p) { return h - height(p); }, 32);
     one("S001", at(w - 202), at(100), 31);
     one("S002", at(w - 202), at(230), 31);
     one("S003", at(w - 202), at(400), 31);
     one("M001", at(w - 190), at(20), 31);
     one(
-        "M003", [&](TBorder& p) { return w - p.Width; }, at(0), 31);
+        "M003", [&](TItem& p) { return w - width(p); }, at(0), 31);
     one("M006", at(w - 194), at(482), 31);
     one(
-        "M008", [&](TBorder& p) { return w - p.Width + 1; }, at(482), 31);
+        "M008", [&](TItem& p) { return w - width(p) + 1; }, at(482), 31);
     for (int i = 0; i < 23; ++i) {
         one(
-            "M002", [&](TBorder& p) { return w - 188 + i * p.Width; }, at(20), 31);
+            "M002", [&](TItem& p) { return w - 188 + i * width(p); }, at(20), 31);
         one(
-            "M007", [&](TBorder& p) { return w - 184 + i * p.Width; }, at(482), 31);
+            "M007", [&](TItem& p) { return w - 184 + i * width(p); }, at(482), 31);
     }
     for (int i = 0; i < 116; ++i) {
         one("M004", at(w - 194), at(22 + 4 * i), 31);
         one(
-            "M005", [&](TBorder& p) { return w - p.Width + 1; }, at(20 + 4 * i), 31);
+            "M005", [&](TItem& p) { return w - width(p) + 1; }, at(20 + 4 * i), 31);
     }
     one(
-        "R001", [&](TBorder& p) { return w - p.Width - 36; }, at(520), 20);
+        "R001", [&](TItem& p) { return w - width(p) - 36; }, at(520), 20);
     one(
-        "Copyright", [&](TBorder& p) { return w - p.Width - 20; }, at(660), 20);
-    {
-        TBorder& panel = Piece(*this, DXLogoImage, "InfoPanel");
-        Place(panel, w - 188, 25, 22);
-    }
+        "Copyright", [&](TItem& p) { return w - width(p) - 20; }, at(660), 20);
+    place(logo.Find("InfoPanel"), w - 188, 25, 22);
+}
+
+void TGameForm::BuildPlayfield() {
+    const int w = W();
+    TDXImageList& b = DXBorderImage;
+    LayOutFrame(w, H(), b, DXLogoImage, [&](TPictureCollectionItem& picture, int x, int y, int z) {
+        auto* piece = new TBorder(DXSpriteEngine);
+        piece->SetImage(picture);
+        Place(*piece, x, y, z);
+    });
 
     // Rows 2 and 3 start as 0 followed by nine blank cells.
     for (int row : {2, 3}) {

@@ -40,13 +40,10 @@ void TGameForm::WriteRecord() {
     Platform.Files().WriteFileAtomic(ExeDir + RecordFile, CrLfLines({IntToStr(MaxResult)}));
 }
 
-void TGameForm::CheckSettingsWritable() {
-    Platform.Files().CheckWritable(ExeDir + LevelsFile);
-    Platform.Files().CheckWritable(ExeDir + SpeedFile);
-}
-
+// Both files change together or not at all, as nearly as two files can: a failure before the
+// renames leaves both as they were, and a kill comes between the two renames only rarely.
 void TGameForm::WriteSettings(const std::string& startLevel, const std::string& endLevel,
                               const std::string& slowSpeed, const std::string& fastSpeed) {
-    Platform.Files().WriteFileAtomic(ExeDir + LevelsFile, CrLfLines({startLevel, endLevel}));
-    Platform.Files().WriteFileAtomic(ExeDir + SpeedFile, CrLfLines({slowSpeed, fastSpeed}));
+    Platform.Files().ReplaceFiles({{ExeDir + LevelsFile, CrLfLines({startLevel, endLevel})},
+                                   {ExeDir + SpeedFile, CrLfLines({slowSpeed, fastSpeed})}});
 }

@@ -1,11 +1,16 @@
 // The headless game driver.
 #include "harness/HeadlessGame.h"
 
+#include "shell/GameFolders.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 THeadlessGame::THeadlessGame(const std::string& exeDir, const std::string& cwd) {
@@ -108,10 +113,15 @@ std::string BuiltGameDir() {
     if (n <= 0)
         return ".";
     // Test programs sit in the build folder, with the game folder beside them.
-    std::string folder = std::string(buffer, size_t(n));
-    folder = folder.substr(0, folder.rfind('/'));
+    const std::string program = std::string(buffer, size_t(n));
+    const std::string folder = program.substr(0, program.rfind('/'));
     if (std::filesystem::exists(folder + "/bouncero/Pictures"))
         return folder + "/bouncero";
+    // An installed tool uses the installed game's data, found as the installed game finds it.
+    const TGameFolders installed =
+        FindGameFolders(program, BOUNCERO_DATA_FROM_PROGRAM, nullptr, nullptr);
+    if (installed.Installed)
+        return installed.DataDir.substr(0, installed.DataDir.size() - 1);
     return folder;
 }
 
@@ -119,8 +129,12 @@ TTempDir::TTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bouncero-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    if (::mkdtemp(name.data()))
-        FPath = name.data();
+    // Without its folder every file would land beside whatever runs: that is refused.
+    if (!::mkdtemp(name.data()))
+        throw std::runtime_error("cannot make a temporary folder in " +
+                                 std::filesystem::temp_directory_path().string() + ": " +
+                                 std::strerror(errno));
+    FPath = name.data();
 }
 
 TTempDir::~TTempDir() {

@@ -53,10 +53,12 @@ private:
 };
 
 // The folder of the built game (its Pictures and shipped System), from the environment
-// variable BOUNCERO_GAME_DIR, else the game folder beside the running program, else its own.
+// variable BOUNCERO_GAME_DIR, else the game folder beside the running program, else the data
+// folder of an installed program, else the program's own folder.
 std::string BuiltGameDir();
 
-// A temporary folder, removed with everything in it when the object goes.
+// A temporary folder, removed with everything in it when the object goes. Throws
+// std::runtime_error when it cannot be made.
 class TTempDir {
 public:
     TTempDir();

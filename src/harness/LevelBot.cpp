@@ -546,7 +546,8 @@ void TLevelBot::RunTick() {
 }
 
 TLevelRun PlayLevel(int level, const std::string& map, const std::string& speed, int64_t tickBudget,
-                    bool drawFrames) {
+                    bool drawFrames, const std::string& pictureDir,
+                    const TLevelProgress& progress) {
     TLevelRun run;
     // A fresh program's random sequence, so that a level plays the same whatever ran before.
     RandSeed = 0;
@@ -555,7 +556,7 @@ TLevelRun PlayLevel(int level, const std::string& map, const std::string& speed,
     dir.WriteSettings(speed, IntToStr(level) + "\r\n" + IntToStr(level + 1) + "\r\n", "0\r\n");
     dir.WriteMap(level, map);
     dir.WriteMap(level + 1, map);
-    THeadlessGame game(dir.Path(), BuiltGameDir());
+    THeadlessGame game(dir.Path(), pictureDir.empty() ? BuiltGameDir() : pictureDir);
     game.Start();
     TGameForm& form = game.Game();
     auto boxes = [&] {
@@ -598,6 +599,13 @@ TLevelRun PlayLevel(int level, const std::string& map, const std::string& speed,
         }
         gameOver = form.GameOverShown;
         lives = form.Lives;
+        if (progress && run.Ticks % LevelProgressTicks == 0) {
+            run.Broken = form.BrokenCount;
+            if (!progress(run)) {
+                run.Stopped = true;
+                break;
+            }
+        }
     }
     run.Score = form.Score;
     run.Broken = form.BrokenCount;

@@ -6,6 +6,7 @@
 #include "sprites/Ball.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct TLevelRun {
     int BallsLost = 0;
     int LivesLost = 0;
     int GameOvers = 0;
+    bool Stopped = false; // the progress callback stopped the run before its end
     // The game at the end of the run.
     int32_t Score = 0;
     int32_t Broken = 0; // blocks broken of the level on the field
@@ -129,7 +131,15 @@ private:
     void Steer(int move);
 };
 
+// Told of a run as it goes (its ticks, blocks, broken blocks and balls lost so far), every
+// LevelProgressTicks ticks of play: false stops the run there.
+using TLevelProgress = std::function<bool(const TLevelRun& soFar)>;
+constexpr int64_t LevelProgressTicks = 500;
+
 // Plays one level from its start on a game of its own: the map text is the level's map, speed
-// the content of Speed.txt. Pictures come from BuiltGameDir(). drawFrames: see TLevelBot.
+// the content of Speed.txt. Pictures come from pictureDir, by default BuiltGameDir().
+// drawFrames: see TLevelBot.
 TLevelRun PlayLevel(int level, const std::string& map, const std::string& speed,
-                    int64_t tickBudget = 200000, bool drawFrames = false);
+                    int64_t tickBudget = 200000, bool drawFrames = false,
+                    const std::string& pictureDir = std::string(),
+                    const TLevelProgress& progress = {});

@@ -135,6 +135,9 @@ void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
         case TReplayCommand::Active:
             game.SetActive(command.Value != 0);
             continue;
+        case TReplayCommand::Sound:
+            game.Program->SoundAtStart = command.Value != 0;
+            continue;
         case TReplayCommand::Tick:
         case TReplayCommand::Ticks: {
             int count = command.Kind == TReplayCommand::Tick ? 1 : command.Count;

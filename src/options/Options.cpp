@@ -3,6 +3,7 @@
 #include "options/Options.h"
 
 #include "engine/Convert.h"
+#include "engine/Errors.h"
 #include "game/Game.h"
 
 #include <exception>
@@ -113,14 +114,12 @@ void TControlForm::OKButtonClick() {
         const int32_t start = StrToInt(StartLevel.Text());
         const int32_t end = StrToInt(EndLevel.Text());
 
-        // Both files must be writable before anything changes: a failed write after the layout
-        // and the paddle had gone would leave a game that cannot go on.
-        FGame.CheckSettingsWritable();
+        // Saved exactly as typed, and before anything of the game changes: a write that fails
+        // (a full disk, a read-only file) leaves the game as it was, playable.
+        FGame.WriteSettings(StartLevel.Text(), EndLevel.Text(), SlowSpeed.Text(), FastSpeed.Text());
         // The layout and the paddle leave at once, so that nothing can hit them any more.
         FGame.RemoveBlocks();
         FGame.RemovePlayer();
-        // Saved exactly as typed.
-        FGame.WriteSettings(StartLevel.Text(), EndLevel.Text(), SlowSpeed.Text(), FastSpeed.Text());
 
         FGame.SlowSpeed = slow;
         FGame.FastSpeed = fast;
@@ -133,7 +132,7 @@ void TControlForm::OKButtonClick() {
         FGame.GameOverSteps();
         Close(mrOk);
     } catch (const std::exception& e) {
-        Application->ShowException(e.what());
+        Application->ShowException(ErrorText(e));
     }
 }
 

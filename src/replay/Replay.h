@@ -53,12 +53,13 @@ struct TReplayCommand {
         Writable,   // writable NAME: the check before a write found NAME writable
         Unwritable, // unwritable NAME TEXT: that check failed with the error TEXT
         Wrote,      // wrote NAME: the game replaced NAME's content
-        NoWrite     // nowrite NAME TEXT: replacing NAME's content failed with the error TEXT
+        NoWrite,    // nowrite NAME TEXT: replacing NAME's content failed with the error TEXT
+        Sound       // sound 0 / sound 1: the sound as the start-up leaves it (before start)
     };
     TKind Kind = Start;
     int32_t Line = 0;
     int32_t Count = 1;   // ticks: how many
-    int32_t Value = 0;   // key: the code; tick, ticks: the lag count; active: 0 or 1
+    int32_t Value = 0;   // key: the code; tick, ticks: the lag count; active, sound: 0, 1
     uint64_t States = 0; // press, release: bit i for input state i
     // dialog: the edit; file, nofile, noread, writable...: the file's relative name.
     std::string_view Name() const { return {FTexts, FNameSize}; }

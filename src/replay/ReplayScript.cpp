@@ -115,6 +115,8 @@ const char* TReplayCommand::Word() const {
         return "ticks";
     case Active:
         return "active";
+    case Sound:
+        return "sound";
     case DialogSet:
     case DialogOk:
     case DialogCancel:
@@ -510,11 +512,12 @@ TReplayCommand TLineParser::Parse() {
         FCommand.Value = Lag(FWords[1]);
     } else if (word == "ticks")
         Ticks();
-    else if (word == "active") {
+    else if (word == "active" || word == "sound") {
         NeedArgs(1, "0 or 1");
-        FCommand.Kind = TReplayCommand::Active;
+        FCommand.Kind = word == "active" ? TReplayCommand::Active : TReplayCommand::Sound;
         if (FWords[1] != "0" && FWords[1] != "1")
-            Refuse("'active' takes 0 or 1, not '" + std::string(FWords[1]) + "'");
+            Refuse("'" + std::string(word) + "' takes 0 or 1, not '" + std::string(FWords[1]) +
+                   "'");
         FCommand.Value = FWords[1] == "1";
     } else if (word == "dialog")
         Dialog();
@@ -573,6 +576,7 @@ TReplayScript ParseReplayScript(std::string_view text) {
     script.Commands.reserve(CommandLines(text));
     bool inputSeen = false;
     int64_t ticks = 0;
+    bool started = false;
     int n = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -601,6 +605,10 @@ TReplayScript ParseReplayScript(std::string_view text) {
                 throw EReplayError(n, "more than " + std::to_string(MaxScriptTicks) +
                                           " ticks in all, the most a script may run");
         }
+        // The sound the game starts with is set before it starts.
+        if (command.Kind == TReplayCommand::Sound && started)
+            throw EReplayError(n, "'sound' must come before start");
+        started = started || command.Kind == TReplayCommand::Start;
         script.Commands.push_back(command);
     }
     return script;

@@ -7,9 +7,10 @@
 
 namespace {
 
-// A whole number from 1 to MaxWindowScale, written plainly; 0 for anything else.
-int ScaleOf(const std::string& text) {
-    if (text.empty() || text.size() > 2)
+// A whole number from 1 to highest written plainly in at most digits digits; 0 for anything
+// else.
+int WholeNumber(const std::string& text, size_t digits, int highest) {
+    if (text.empty() || text.size() > digits)
         return 0;
     int value = 0;
     for (char c : text) {
@@ -17,7 +18,15 @@ int ScaleOf(const std::string& text) {
             return 0;
         value = value * 10 + (c - '0');
     }
-    return value >= 1 && value <= MaxWindowScale ? value : 0;
+    return value >= 1 && value <= highest ? value : 0;
+}
+
+int ScaleOf(const std::string& text) {
+    return WholeNumber(text, 2, MaxWindowScale);
+}
+
+int LevelOf(const std::string& text) {
+    return WholeNumber(text, 4, MaxEditLevel);
 }
 
 // The value of an option given as "--name=value" or as "--name value"; name becomes the
@@ -73,8 +82,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return line;
         }
         if (arg == "--window") {
+            line.ScreenAsked = true;
             line.FullScreen = false;
         } else if (arg == "--fullscreen") {
+            line.ScreenAsked = true;
             fullScreenAsked = true;
             line.FullScreen = true;
         } else if (std::string* file = FileOption(line, arg)) {
@@ -94,6 +105,19 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (line.Scale == 0)
                 return Failed("invalid scale '" + value + "': give a whole number from 1 to " +
                               std::to_string(MaxWindowScale));
+        } else if (arg == "--edit" || arg.rfind("--edit=", 0) == 0) {
+            line.Edit = true;
+            // The level is optional: the word after --edit is it unless it is an option.
+            std::string name = arg;
+            std::string value;
+            const bool given = arg != "--edit" || (i + 1 < args.size() && !args[i + 1].empty() &&
+                                                   args[i + 1][0] != '-');
+            if (given && ValueOf(args, i, name, value)) {
+                line.EditLevel = LevelOf(value);
+                if (line.EditLevel == 0)
+                    return Failed("invalid level '" + value + "': give a whole number from 1 to " +
+                                  std::to_string(MaxEditLevel));
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Failed("unrecognized option '" + arg + "'");
         } else {
@@ -104,9 +128,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return Failed("option '--dump' goes with '--record'");
     if (!line.PlayBack.empty() && !line.Record.empty())
         return Failed("options '--play' and '--record' do not go together");
+    if (line.Edit && (!line.PlayBack.empty() || !line.Record.empty()))
+        return Failed("option '--edit' goes with neither '--play' nor '--record'");
     // A window size asks for a window, unless full screen was asked for as well.
     if (line.Scale != 0 && !fullScreenAsked)
         line.FullScreen = false;
+    line.ScreenAsked = line.ScreenAsked || line.Scale != 0;
     return line;
 }
 
@@ -115,12 +142,14 @@ std::string UsageText() {
            "Play Bouncero: keep the ball in play with your paddle and break every block.\n"
            "\n"
            "  --window          play in a window\n"
-           "  --fullscreen      play full screen (the default)\n"
+           "  --fullscreen      play full screen (the default, unless left in a window)\n"
            "  --scale N         make the window N times 800x600 (N from 1 to 8); implies\n"
            "                    --window unless --fullscreen is given too\n"
            "  --record FILE     record the game into FILE as it is played\n"
            "  --dump DUMP       with --record: also write the game's state dump to DUMP\n"
            "  --play FILE       show a recorded game (Space pauses it, Esc quits)\n"
+           "  --edit [N]        edit level N (by default the first level played) in the\n"
+           "                    level editor; F1 there lists its keys\n"
            "  -h, --help        print this help and exit\n"
            "  -V, --version     print the version and exit\n"
            "\n"
@@ -137,7 +166,11 @@ std::string UsageText() {
            "  Esc               quit\n"
            "\n"
            "Settings and the best score are kept in $XDG_DATA_HOME/bouncero\n"
-           "(~/.local/share/bouncero) for an installed game, beside the program otherwise.\n";
+           "(~/.local/share/bouncero) for an installed game, beside the program otherwise.\n"
+           "Window or full screen (F11), the window's size and the sound (F3) are kept in\n"
+           "$XDG_CONFIG_HOME/bouncero/bouncero.conf (~/.config/bouncero) for an installed\n"
+           "game, in System/bouncero.conf beside the program otherwise; --window,\n"
+           "--fullscreen and --scale hold over them.\n";
 }
 
 std::string VersionText() {

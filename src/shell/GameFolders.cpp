@@ -45,23 +45,21 @@ bool SettingsWritable(const std::string& folder) {
     return true;
 }
 
-// The XDG data folder's "bouncero": $XDG_DATA_HOME when set to an absolute path, else
-// ~/.local/share.
-std::string PlayerFolder(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome && xdgDataHome[0] == '/')
-        return WithSlash(xdgDataHome) + "bouncero/";
-    if (home && home[0] == '/')
-        return WithSlash(home) + ".local/share/bouncero/";
-    return std::string();
-}
-
 // Copies a shipped file to a player's, never over one that is there: the copy is made under
 // a temporary name and linked into place, which fails when the player's file exists.
 std::string CopyIfMissing(const std::string& from, const std::string& to) {
     if (::access(to.c_str(), F_OK) == 0 || ::access(from.c_str(), R_OK) != 0)
         return std::string();
-    std::string temp = to + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    // Named as the game's writes name their temporaries, so that one a kill leaves behind is
+    // cleared at a later start like theirs.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = NewTemporaryPath(to, attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST && errno != EINTR)
+            break;
+    }
     if (fd < 0)
         return "cannot write in " + FolderOf(to) + ": " + std::strerror(errno);
     std::error_code error;
@@ -102,6 +100,20 @@ std::string CopyIfMissing(const std::string& from, const std::string& to) {
 
 } // namespace
 
+std::string XdgGameFolder(const char* xdgHome, const char* home, const std::string& fromHome) {
+    if (xdgHome && xdgHome[0] == '/')
+        return WithSlash(xdgHome) + "bouncero/";
+    if (home && home[0] == '/')
+        return WithSlash(home) + fromHome + "/bouncero/";
+    return std::string();
+}
+
+std::string ProgramPath() {
+    std::error_code error;
+    const fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
 std::string FolderOf(const std::string& path) {
     std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
@@ -121,7 +133,7 @@ TGameFolders FindGameFolders(const std::string& exePath, const std::string& data
         folders.Installed = true;
     }
     if (folders.Installed || !SettingsWritable(folders.ExeDir))
-        folders.PlayerDir = PlayerFolder(xdgDataHome, home);
+        folders.PlayerDir = XdgGameFolder(xdgDataHome, home, ".local/share");
     return folders;
 }
 
@@ -141,6 +153,20 @@ std::string PreparePlayerFolder(const TGameFolders& folders) {
     std::error_code error;
     fs::create_directories(folders.PlayerDir + "System/Maps", error);
     return std::string();
+}
+
+int RemoveLeftovers(const TGameFolders& folders) {
+    int removed = 0;
+    for (const std::string& root : {folders.ExeDir, folders.PlayerDir}) {
+        if (root.empty())
+            continue;
+        for (const char* name : PlayerFiles) {
+            const std::string path = root + name;
+            const std::string folder = FolderOf(path);
+            removed += RemoveLeftovers(folder, path.substr(folder.size()));
+        }
+    }
+    return removed;
 }
 
 void UseGameFolders(TFileSystem& files, const TGameFolders& folders) {

@@ -19,6 +19,14 @@ struct TGameFolders {
 // The folder of a file's path, ending in "/" ("./" for a bare name).
 std::string FolderOf(const std::string& path);
 
+// The game's folder under an XDG base folder, ending in "/": xdgHome's "bouncero" when xdgHome
+// is an absolute path (as $XDG_DATA_HOME), else home's fromHome/bouncero (".local/share");
+// empty when neither is usable (both are the environment's, null when unset).
+std::string XdgGameFolder(const char* xdgHome, const char* home, const std::string& fromHome);
+
+// The running program's own path, as the system knows it; empty when it cannot say.
+std::string ProgramPath();
+
 // The folders for the program at exePath. dataFromProgram is the installed data folder
 // relative to the program's folder ("../share/bouncero"); xdgDataHome and home are the
 // environment's (null when unset).
@@ -28,6 +36,11 @@ TGameFolders FindGameFolders(const std::string& exePath, const std::string& data
 // Makes the player's folder and copies into it the shipped settings and record files it does
 // not have yet (never over a player's own). Returns "" or a one-line error.
 std::string PreparePlayerFolder(const TGameFolders& folders);
+
+// Clears what killed writes left beside the settings and record files, in the program's
+// folder and the player's: their temporaries, as RemoveLeftovers of the file layer finds them.
+// Returns how many went.
+int RemoveLeftovers(const TGameFolders& folders);
 
 // Points the file system at the folders: relative paths (the pictures) from the data folder,
 // and the program's System folder made of the player's over the shipped one.

@@ -91,6 +91,9 @@ int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
         case TReplayCommand::NoFile:
             PlaceRecordedFile(scratch, command);
             break;
+        case TReplayCommand::Sound:
+            program.SoundAtStart = command.Value != 0;
+            break;
         case TReplayCommand::Start:
             program.ShowMainWindow();
             started = true;

@@ -6,7 +6,7 @@
 
 TProgram::TProgram(TPlatform& platform) : App(platform) {
     RandSeed = 0;
-    App.Title = "Bouncero";
+    App.Title = ProgramTitle;
     {
         TSplashForm splash(platform);
         Game = std::make_unique<TGameForm>(platform);
@@ -28,8 +28,11 @@ TProgram::TProgram(TPlatform& platform) : App(platform) {
         if (FObserver)
             FObserver->KeyDelivered(key);
         Game->FormKeyDown(key, shift);
-        if (key == VK::F3)
+        if (key == VK::F3) {
             Banners->SoundSwitched();
+            if (OnSoundSwitched)
+                OnSoundSwitched(Game->SoundOn);
+        }
     };
     App.OnShowMainWindow = [this] { ShowMainWindow(); };
     App.OnRefresh = [this] { Game->DXDraw.RefreshOverlays(); };
@@ -52,6 +55,7 @@ void TProgram::ShowMainWindow() {
     App.Platform.SetMouseCaptured(true);
     // Errors while the display comes up are reported and the program carries on partly set up.
     App.Guard([this] { Game->DXDraw.Initialize(); });
+    Game->SoundOn = SoundAtStart;
     if (FObserver)
         FObserver->Started();
 }

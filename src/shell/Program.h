@@ -7,7 +7,11 @@
 #include "options/Options.h"
 #include "shell/StatusBanners.h"
 
+#include <functional>
 #include <memory>
+
+// The program's name as its windows, message boxes and the desktop show it.
+inline constexpr const char* ProgramTitle = "Bouncero";
 
 // Told of what the program does, as it does it: for recording games.
 class TProgramObserver {
@@ -41,6 +45,12 @@ public:
     std::unique_ptr<TGameForm> Game;
     std::unique_ptr<TControlForm> Control;
     std::unique_ptr<TStatusBanners> Banners;
+
+    // The sound as the start-up leaves it, once the game data are loaded: the player's choice
+    // from the last run (the game itself always starts with the sound on).
+    bool SoundAtStart = true;
+    // Told after F3 has switched the sound.
+    std::function<void(bool soundOn)> OnSoundSwitched;
 
     // The game window's first showing: the window opens and the display initialises.
     void ShowMainWindow();

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "options/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -76,12 +77,28 @@ void TRecordingFileSystem::CheckWritable(const std::string& path) {
     Note(TOperation::Check, name, [&](TEvent&) { TFileSystem::CheckWritable(path); });
 }
 
-void TRecordingFileSystem::WriteFileAtomic(const std::string& path,
-                                           const std::vector<uint8_t>& bytes) {
-    const std::string name = WatchedName(path);
-    if (name.empty())
-        return TFileSystem::WriteFileAtomic(path, bytes);
-    Note(TOperation::Write, name, [&](TEvent&) { TFileSystem::WriteFileAtomic(path, bytes); });
+void TRecordingFileSystem::ReplaceFiles(const std::vector<TReplacement>& files) {
+    std::vector<std::string> names;
+    for (const TReplacement& file : files)
+        if (std::string name = WatchedName(file.Path); !name.empty())
+            names.push_back(std::move(name));
+    if (names.empty())
+        return TFileSystem::ReplaceFiles(files);
+    // The checks before the writes note themselves; a failure after them is the writes', and
+    // is noted against the first file, whose replay meets it before anything is written.
+    const size_t before = FEvents.size();
+    try {
+        TFileSystem::ReplaceFiles(files);
+    } catch (const EInOutError& e) {
+        const bool checkFailed =
+            std::any_of(FEvents.begin() + ptrdiff_t(before), FEvents.end(),
+                        [](const TEvent& event) { return event.Result == TEvent::Failed; });
+        if (!checkFailed)
+            FEvents.push_back({TOperation::Write, names.front(), TEvent::Failed, e.what()});
+        throw;
+    }
+    for (std::string& name : names)
+        FEvents.push_back({TOperation::Write, std::move(name), TEvent::Done, {}});
 }
 
 TRecordingPlatform::TRecordingPlatform(TPlatform& inner) : TForwardingPlatform(inner) {
@@ -240,6 +257,9 @@ void TRecorder::WriteEdits() {
 
 void TRecorder::Started() {
     WriteFileEvents();
+    // The default needs no line: recordings made with the sound on read as they always did.
+    if (!FProgram.SoundAtStart)
+        Write("sound 0");
     WriteDump(Write("start"), "start", -1);
     Write("items " + HexChecksum(ImageItemsChecksum(*FProgram.Game)));
 }

@@ -33,7 +33,7 @@ public:
     std::vector<TEvent> TakeEvents() { return std::exchange(FEvents, {}); }
     std::vector<uint8_t> ReadFile(const std::string& path) override;
     void CheckWritable(const std::string& path) override;
-    void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) override;
+    void ReplaceFiles(const std::vector<TReplacement>& files) override;
 
 private:
     std::vector<TEvent> FEvents;

@@ -20,6 +20,10 @@ GAME_RUNS=0
 E2E_FAILED=0
 E2E_SCREEN=${E2E_SCREEN:-800x600x24}
 WM_PID=
+WESTON_PID=
+# The game's windows are told from others by their X11 class, the desktop entry's id: its
+# error boxes bear the program's title too, but no class.
+GAME_CLASS=org.bouncero.Bouncero
 # What start_game runs, and where: the copied game's program unless told otherwise.
 START_DIR=
 START_PROGRAM=./bouncero
@@ -66,6 +70,8 @@ e2e_setup() {
     SHOT="$E2E_TMP/now.png"
     trap e2e_cleanup EXIT
     trap 'exit 130' INT HUP TERM
+    # An installed game keeps its choices (F11, F3) here, never in the tester's own folder.
+    export XDG_CONFIG_HOME="$E2E_TMP/config"
     start_xvfb
     copy_game "$1"
 }
@@ -102,6 +108,32 @@ start_wm() {
     done
 }
 
+# start_weston: starts the Wayland compositor weston on the display, in a window the screen's
+# size (its X11 backend: unlike its headless one, it gives clients a seat), with a private
+# runtime folder, and waits until it takes clients. Its window gets the focus: weston takes no
+# synthetic events, so keys then go to it as real ones (see key). Exports WAYLAND_DISPLAY and
+# XDG_RUNTIME_DIR for the programs started after; sets WESTON_WIN.
+start_weston() {
+    command -v weston >/dev/null 2>&1 || fail "weston is needed (scripts/install-deps.sh test)"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR" || fail "cannot make $XDG_RUNTIME_DIR"
+    size=${E2E_SCREEN%x*}
+    weston --backend=x11-backend.so --socket=wayland-e2e --no-config --idle-time=0 \
+        --width="${size%x*}" --height="${size#*x}" >"$E2E_TMP/weston.log" 2>&1 &
+    WESTON_PID=$!
+    deadline=$(($(now_ms) + 10000))
+    while :; do
+        WESTON_WIN=$(xdotool search --onlyvisible --classname '^weston' 2>/dev/null | head -n 1)
+        [ -S "$XDG_RUNTIME_DIR/wayland-e2e" ] && [ -n "$WESTON_WIN" ] && break
+        kill -0 "$WESTON_PID" 2>/dev/null ||
+            fail "weston did not start: $(cat "$E2E_TMP/weston.log")"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "weston does not answer"
+        sleep 0.05
+    done
+    export WAYLAND_DISPLAY=wayland-e2e
+    xdotool windowfocus --sync "$WESTON_WIN" 2>/dev/null || xdotool windowfocus "$WESTON_WIN"
+}
+
 # geometry WINDOW: prints the window's "X Y WIDTH HEIGHT" on the screen.
 geometry() {
     xwininfo -id "$1" |
@@ -116,6 +148,8 @@ window_size_is() { [ "$(geometry "$GAME_WIN" | awk '{ print $3, $4 }')" = "$1 $2
 copy_game() {
     GAME="$E2E_TMP/game"
     cp -a "$1" "$GAME" || fail "cannot copy the game folder $1"
+    # Every test starts from the default choices, whatever the built game's player chose.
+    rm -f "$GAME/System/bouncero.conf"
 }
 
 # True while the program runs (a finished child that nobody waited for yet does not count).
@@ -125,11 +159,11 @@ game_running() {
     [ -n "$state" ] && [ "${state#Z}" = "$state" ]
 }
 
-# start_game [VAR=value ...]: runs the program from its folder with the settings given, waits
-# for its window "GameForm" and for a first frame that is not all black. START_PROGRAM (from
+# launch_game [VAR=value ...]: runs the program from its folder with the settings given (on X11
+# unless they say otherwise), its output in $E2E_TMP/game-$GAME_RUNS.log. START_PROGRAM (from
 # START_DIR, by default the copied game's ./bouncero from $GAME) and START_ARGS (its options)
 # say what runs.
-start_game() {
+launch_game() {
     GAME_RUNS=$((GAME_RUNS + 1))
     GAME_STATUS=
     GAME_WIN=
@@ -138,18 +172,34 @@ start_game() {
         exec env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 "$@" "$START_PROGRAM" $START_ARGS) \
         >"$E2E_TMP/game-$GAME_RUNS.log" 2>&1 &
     GAME_PID=$!
+}
+
+# start_game [VAR=value ...]: launch_game, then waits for the game window and for a first frame
+# that is not all black.
+start_game() {
+    launch_game "$@"
     wait_window
     wait_presented
+}
+
+# game_window: prints the id of the game's visible window, nothing when there is none: the
+# window of the game's class (the splash has it too) titled "Bouncero" (an error box too).
+game_window() {
+    for w in $(xdotool search --onlyvisible --classname "^$GAME_CLASS\$" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Bouncero ] && echo "$w" && return 0
+    done
 }
 
 # Waits for the game window and sets GAME_WIN.
 wait_window() {
     deadline=$(($(now_ms) + E2E_WAIT * 1000))
     while :; do
-        GAME_WIN=$(xdotool search --onlyvisible --name '^GameForm$' 2>/dev/null | head -n 1)
-        [ -n "$GAME_WIN" ] && return 0
+        GAME_WIN=$(game_window)
+        # A window that is gone again by the time it is looked at does not count.
+        [ -n "$GAME_WIN" ] && xwininfo -id "$GAME_WIN" >/dev/null 2>&1 && return 0
         game_running || fail "the program ended before its window opened"
-        [ "$(now_ms)" -lt "$deadline" ] || fail "no window \"GameForm\" after $E2E_WAIT s"
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            fail "no game window (class $GAME_CLASS) after $E2E_WAIT s"
         sleep 0.1
     done
 }
@@ -331,11 +381,15 @@ full_screen_centred() {
     fi
 }
 
-# key NAME...: types keys (xdotool names: Escape, space, F1, shift+a...) into the game window.
-key() { xdotool key --window "$GAME_WIN" "$@"; }
+# key NAME...: types keys (xdotool names: Escape, space, F1, shift+a...) into the game window;
+# while GAME_WIN is empty (a game on weston), as real keys into the window with the focus.
+# shellcheck disable=SC2086
+key() { xdotool key ${GAME_WIN:+--window "$GAME_WIN"} "$@"; }
 # keydown NAME / keyup NAME: holds a key down and lets it go.
-keydown() { xdotool keydown --window "$GAME_WIN" "$@"; }
-keyup() { xdotool keyup --window "$GAME_WIN" "$@"; }
+# shellcheck disable=SC2086
+keydown() { xdotool keydown ${GAME_WIN:+--window "$GAME_WIN"} "$@"; }
+# shellcheck disable=SC2086
+keyup() { xdotool keyup ${GAME_WIN:+--window "$GAME_WIN"} "$@"; }
 # hold KEY SECONDS: the key held down that long.
 hold() {
     keydown "$1"
@@ -352,19 +406,21 @@ serve() {
     key space
 }
 
+# error_boxes [CAPTION]: prints the window ids of the error boxes (captioned "Bouncero" unless
+# told) that are up, one a line: the windows of that name without the game's class.
+error_boxes() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v name="\"${1:-Bouncero}\":" -v game="(\"$GAME_CLASS\"" \
+            '$2 == name && $3 != game { print $1 }'
+}
+
 # error_box_count [CAPTION]: prints how many error boxes (captioned "Bouncero" unless told)
 # are up.
-error_box_count() {
-    xwininfo -root -tree 2>/dev/null |
-        awk -v name="\"${1:-Bouncero}\":" '$2 == name { n++ } END { print n + 0 }'
-}
+error_box_count() { error_boxes "$@" | wc -l; }
 
 # error_box [CAPTION]: prints the window id of an error box (captioned "Bouncero" unless told),
 # nothing when there is none.
-error_box() {
-    xwininfo -root -tree 2>/dev/null |
-        awk -v name="\"${1:-Bouncero}\":" '$2 == name { print $1; exit }'
-}
+error_box() { error_boxes "$@" | head -n 1; }
 
 # wait_error_box [SECONDS] [CAPTION]: waits for an error box and prints its id; false when
 # none comes.
@@ -417,6 +473,9 @@ wait_exit() {
 quit_game() {
     key Escape
     wait_exit "$1" || fail "still running ${GAME_EXIT_MS} ms after Esc"
+    # The game can end between xdotool's press and release, whose release then goes nowhere and
+    # leaves Esc down on the display for the next game: let it go.
+    xdotool keyup Escape 2>/dev/null || :
     [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after Esc"
     check_log
 }
@@ -432,6 +491,21 @@ replays_same() {
         fail "the replay of $1 differs from the live game: $("$GAME/bouncero-replay" --compare "$2" "$E2E_TMP/replayed.dump" | head -n 3)"
 }
 
+# lose_display SIGNAL PID: ends the display server (Xvfb or weston) with the signal under the
+# running game, which must end within 5 s with status 1 and exactly one more line of output,
+# the one that says so: no abort on the way out.
+lose_display() {
+    log="$E2E_TMP/game-$GAME_RUNS.log"
+    before=$(wc -l <"$log")
+    kill "-$1" "$2"
+    wait_exit 5 || fail "still running ${GAME_EXIT_MS} ms after the display server ended"
+    said=$(tail -n "+$((before + 1))" "$log")
+    [ "$GAME_STATUS" -eq 1 ] || fail "exit status $GAME_STATUS after losing the display: $said"
+    [ "$said" = "bouncero: the connection to the display was lost" ] ||
+        fail "after losing the display the program said: $said"
+    check_log
+}
+
 # check_log: fails the test when the sanitizers reported anything in the last run.
 check_log() {
     if grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error:' -e 'ERROR: LeakSanitizer' \
@@ -440,8 +514,8 @@ check_log() {
     fi
 }
 
-# Stops the program and Xvfb, and removes the scratch folder (kept after a failure, or with
-# E2E_KEEP=1, for a look at the screenshots).
+# Stops the program, weston, the window manager and Xvfb, and removes the scratch folder (kept
+# after a failure, or with E2E_KEEP=1, for a look at the screenshots).
 e2e_cleanup() {
     status=$?
     if game_running; then
@@ -454,6 +528,10 @@ e2e_cleanup() {
         game_running && kill -KILL "$GAME_PID" 2>/dev/null
     fi
     [ -n "$GAME_PID" ] && wait "$GAME_PID" 2>/dev/null
+    if [ -n "$WESTON_PID" ]; then
+        kill -TERM "$WESTON_PID" 2>/dev/null
+        wait "$WESTON_PID" 2>/dev/null
+    fi
     if [ -n "$WM_PID" ]; then
         kill -TERM "$WM_PID" 2>/dev/null
         wait "$WM_PID" 2>/dev/null

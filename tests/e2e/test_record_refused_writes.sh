@@ -78,7 +78,7 @@ done
 dismiss_error_box "$box"
 sleep 0.5
 quit_game 5
-grep -q '^nowrite System/Result/MaxResult.txt File access denied$' "$REC" ||
+grep -q '^unwritable System/Result/MaxResult.txt File access denied$' "$REC" ||
     fail "the refused write is not in the recording"
 grep -q '"err":\["File access denied."\]' "$LIVE" || fail "the live game showed no refusal"
 [ "$(cat "$SYSTEM/Result/MaxResult.txt")" = "$(printf -- '-1000000\r\n')" ] ||

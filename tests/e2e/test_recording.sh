@@ -2,8 +2,9 @@
 # steering both ways, fire, Alt's pause, the help panel, a lost ball, the options dialog with a
 # spinner click, typing and OK, the next game) replays with bouncero-replay to a dump identical
 # to the live one, also copied to another folder with other settings files. A recording killed
-# mid-game replays up to its last whole tick; a corrupt or foreign file is refused with its
-# line and the reason, by bouncero-replay and by --play.
+# mid-game replays up to its last whole tick. A game started with the sound off by the
+# player's choices replays to its live dump too, and plays back silent. A corrupt or foreign
+# file is refused with its line and the reason, by bouncero-replay and by --play.
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 REC="$E2E_TMP/game.rec"
@@ -104,6 +105,48 @@ head -n "$lines" "$LIVE" >"$E2E_TMP/killed-whole.dump"
 head -n "$lines" "$E2E_TMP/killed-replayed.dump" | cmp -s - "$E2E_TMP/killed-whole.dump" ||
     fail "the killed recording's replay differs from the live game"
 e2e_log "killed mid-game: $lines lines replay as they were played"
+
+# Started with the sound off by the player's choices: the recording says so before its start
+# and replays to the live dump. Its playback is silent, while the same recording without that
+# line plays the game's sounds (the gun fired).
+printf 'sound = off\n' >"$GAME/System/bouncero.conf"
+REC="$E2E_TMP/silent.rec"
+LIVE="$E2E_TMP/silent.dump"
+START_ARGS="--record $REC --dump $LIVE"
+start_game
+began=$(now_ms)
+serve
+hold shift 1
+hold Left 1
+played=$(($(now_ms) - began))
+quit_game 5
+# The game went at Esc's press: its release never reached the X server, which would give it to
+# the next game.
+xdotool keyup Escape
+rm "$GAME/System/bouncero.conf"
+[ "$(grep -B 1 -x start "$REC" | head -n 1)" = "sound 0" ] || fail "no 'sound 0' before 'start'"
+head -n 1 "$LIVE" | grep -q '"SoundOn":false' || fail "the live game started with the sound on"
+grep -q '"snd":\["' "$LIVE" && fail "sounds in a game played with the sound off"
+replays_same "$GAME"
+e2e_log "started with the sound off: the replay gives the live dump, $(wc -l <"$LIVE") lines"
+
+# play_sound FILE: --play FILE for the recorded game's time; HEARD is how many bytes of the
+# sound it made are not silence.
+play_sound() {
+    START_ARGS="--play $1"
+    start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/play.raw"
+    sleep $((played / 1000 + 2))
+    quit_game 5
+    xdotool keyup Escape
+    [ -s "$E2E_TMP/play.raw" ] || fail "the playback opened no sound device on the disk driver"
+    HEARD=$(tr -d '\000' <"$E2E_TMP/play.raw" | wc -c)
+}
+play_sound "$REC"
+[ "$HEARD" -eq 0 ] || fail "the playback of the silent game made $HEARD bytes of sound"
+grep -vx 'sound 0' "$REC" >"$E2E_TMP/loud.rec"
+play_sound "$E2E_TMP/loud.rec"
+[ "$HEARD" -gt 0 ] || fail "the playback with the sound on made no sound"
+e2e_log "its playback is silent; with the sound on it is not"
 
 # refused FILE WHAT: bouncero-replay and --play refuse the file, naming a line and the reason.
 refused() {

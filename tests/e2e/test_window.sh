@@ -81,11 +81,13 @@ e2e_log "the smallest window: $3 x $4"
 [ -z "$(error_box)" ] || fail "an error box is up"
 quit_game 2
 
-# Without --scale: twice the picture is the largest whose window and frame fit 1440 lines.
+# Without --scale, and no size kept from before: twice the picture is the largest whose window
+# and frame fit 1440 lines.
+rm -f "$GAME/System/bouncero.conf" "$XDG_CONFIG_HOME/bouncero/bouncero.conf"
 START_ARGS="--window"
 start_game
+wait_until 10 "a 1600 x 1200 window" window_size_is 1600 1200
 set -- $(geometry "$GAME_WIN")
-[ "$3 $4" = "1600 1200" ] || fail "the window is $3 x $4, not 1600 x 1200"
 frame=$(xprop -id "$GAME_WIN" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 set -- $1 $2 $3 $4 $frame
 [ $(($2 + $4 + ${8:-0})) -le 1440 ] || fail "the window's frame runs off the screen (bottom at $(($2 + $4 + ${8:-0})))"

@@ -1,8 +1,10 @@
 // Bitmap headers that lie: pictures far larger than the game could use, pixels the file does
 // not hold, sizes and offsets out of range. They are refused before SDL's decoder allocates
 // anything, and a picture that is read costs SDL no more than a small multiple of its size.
+#include "SdlAllocations.h"
 #include "engine/Errors.h"
 #include "engine/Picture.h"
+#include "harness/PictureBombs.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,71 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <malloc.h>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Counts the bytes SDL holds through its own allocation functions while it is in scope; the
-// functions in use before do the allocating.
-class TSdlAllocations {
-public:
-    TSdlAllocations() {
-        SDL_GetMemoryFunctions(&FMalloc, &FCalloc, &FRealloc, &FFree);
-        Self = this;
-        SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, CountFree);
-    }
-    ~TSdlAllocations() {
-        SDL_SetMemoryFunctions(FMalloc, FCalloc, FRealloc, FFree);
-        Self = nullptr;
-    }
-    TSdlAllocations(const TSdlAllocations&) = delete;
-    TSdlAllocations& operator=(const TSdlAllocations&) = delete;
-    void Restart() { FNow = FPeak = 0; }
-    int64_t Peak() const { return FPeak; }
-    int64_t Calls() const { return FCalls; }
-
-private:
-    static inline TSdlAllocations* Self = nullptr;
-    SDL_malloc_func FMalloc;
-    SDL_calloc_func FCalloc;
-    SDL_realloc_func FRealloc;
-    SDL_free_func FFree;
-    int64_t FNow = 0, FPeak = 0, FCalls = 0;
-
-    static void Add(void* p) {
-        if (!p)
-            return;
-        Self->FNow += int64_t(malloc_usable_size(p));
-        Self->FPeak = std::max(Self->FPeak, Self->FNow);
-        ++Self->FCalls;
-    }
-    static void Remove(void* p) {
-        if (p)
-            Self->FNow -= int64_t(malloc_usable_size(p));
-    }
-    static void* CountMalloc(size_t n) {
-        void* p = Self->FMalloc(n);
-        Add(p);
-        return p;
-    }
-    static void* CountCalloc(size_t n, size_t size) {
-        void* p = Self->FCalloc(n, size);
-        Add(p);
-        return p;
-    }
-    static void* CountRealloc(void* p, size_t n) {
-        Remove(p);
-        void* q = Self->FRealloc(p, n);
-        Add(q ? q : p);
-        return q;
-    }
-    static void CountFree(void* p) {
-        Remove(p);
-        Self->FFree(p);
-    }
-};
 
 void PutLE(std::vector<uint8_t>& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -278,6 +220,49 @@ TEST(BitmapHeaders, TruePicturesCostSdlASmallMultipleOfTheirSize) {
         const int64_t decoded = int64_t(c.Width) * c.Height * 4;
         EXPECT_LE(sdl.Peak(), 3 * decoded + 16384) << c.What;
     }
+}
+
+// A set of pictures within a budget: each picture within its own bound, all within the set's.
+// What is over either is refused from its headers, before SDL allocates anything.
+TEST(PictureBudget, PicturesOverTheirBoundOrWhatIsLeftAreRefusedBeforeTheDecoderAllocates) {
+    TPictureBudget budget(1000);
+    TSdlAllocations sdl;
+    struct TCase {
+        const char* What;
+        int Width, Height;
+        int64_t Most;
+        bool Decoded;
+        int64_t Left; // of the budget afterwards
+    } cases[] = {
+        {"over its own bound", 20, 11, 219, false, 1000},
+        {"at its own bound", 20, 11, 220, true, 780},
+        {"a bomb far over both", 4096, 4096, 219, false, 780},
+        {"within its bound, over what is left", 40, 20, 2000, false, 780},
+        {"all that is left", 39, 20, 2000, true, 0},
+        {"one pixel when nothing is left", 1, 1, 2000, false, 0},
+    };
+    for (const TCase& c : cases) {
+        const int64_t calls = sdl.Calls();
+        try {
+            TPicture picture = budget.Decode(PictureBomb(c.Width, c.Height), c.Most);
+            EXPECT_TRUE(c.Decoded) << c.What;
+            EXPECT_EQ(picture.Width, c.Width) << c.What;
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_FALSE(c.Decoded) << c.What;
+            EXPECT_STREQ(e.what(), "Bitmap image is not valid") << c.What;
+            EXPECT_EQ(sdl.Calls(), calls) << c.What << ": SDL allocated";
+        }
+        EXPECT_EQ(budget.Left(), c.Left) << c.What;
+    }
+}
+
+// SDL's decoder out of memory is an allocation failure, not a bad file.
+TEST(PictureBudget, MemoryRunningOutWhileDecodingIsAnAllocationFailure) {
+    TSdlAllocations sdl;
+    sdl.FailFrom = 64 << 10;
+    EXPECT_THROW(DecodeBitmap(PictureBomb(512, 512)), std::bad_alloc);
+    sdl.FailFrom = SIZE_MAX;
+    EXPECT_EQ(DecodeBitmap(PictureBomb(512, 512)).Pixels.size(), 512u * 512u);
 }
 
 } // namespace

@@ -331,6 +331,187 @@ TEST_F(AtomicWrite, AFolderThatCannotBeFlushedAfterTheRenameIsReported) {
     EXPECT_EQ(Entries(), std::set<std::string>{"MaxResult.txt"});
 }
 
+// Whether the file system of a folder can swap two files.
+bool SwapsFiles(const std::string& folder) {
+    const std::string a = folder + "/swap-a", b = folder + "/swap-b";
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    const bool swaps = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+    ::unlink(a.c_str());
+    ::unlink(b.c_str());
+    return swaps;
+}
+
+// Two files replaced together: both new contents are on the disk before either file changes,
+// so a failure at any step before the renames leaves both files as they were.
+struct ReplaceTwo : AtomicWrite {
+    void SetUp() override {
+        AtomicWrite::SetUp();
+        Dir.Write("System/Levels/Levels.txt", "1\r\n2\r\n");
+        Dir.Write("System/BallSpeed/Speed.txt", "3\r\n5\r\n");
+    }
+    void Replace() {
+        Files.ReplaceFiles({{"System/Levels/Levels.txt", Bytes("4\r\n6\r\n")},
+                            {"System/BallSpeed/Speed.txt", Bytes("7\r\n9\r\n")}});
+    }
+    std::string Levels() const { return Dir.Read("System/Levels/Levels.txt"); }
+    std::string Speed() const { return Dir.Read("System/BallSpeed/Speed.txt"); }
+    // Every regular file under System that is not one of the game's own.
+    std::vector<std::string> Strays() const {
+        std::vector<std::string> strays;
+        for (const auto& entry : fs::recursive_directory_iterator(Dir.Path() + "/System"))
+            if (entry.is_regular_file() && entry.path().extension() != ".txt")
+                strays.push_back(entry.path().filename().string());
+        return strays;
+    }
+};
+
+TEST_F(ReplaceTwo, BothFilesChangeSwappedOrRenamed) {
+    Replace();
+    EXPECT_EQ(Levels(), "4\r\n6\r\n");
+    EXPECT_EQ(Speed(), "7\r\n9\r\n");
+    EXPECT_TRUE(Strays().empty());
+    Files.SwapFiles = false;
+    SetUp();
+    Replace();
+    EXPECT_EQ(Levels(), "4\r\n6\r\n");
+    EXPECT_EQ(Speed(), "7\r\n9\r\n");
+    EXPECT_TRUE(Strays().empty());
+}
+
+TEST_F(ReplaceTwo, AFailureAtEitherFileLeavesBothAsTheyWereAndNoTemporary) {
+    using TStep = TFileSystem::TStep;
+    struct TCase {
+        const char* What;
+        std::function<void()> Arrange;
+        std::string Text;
+        bool FirstReplaced;
+    } cases[] = {
+        {"read-only second file", [&] { Files.ReadOnly.insert("System/BallSpeed/Speed.txt"); },
+         "File access denied", false},
+        {"full disk at the first", [&] { Files.DiskFull = true; }, "Disk full", false},
+        {"full disk at the second",
+         [&] {
+             Files.DiskFull = true;
+             Files.Passes = {{TStep::Write, 1}};
+         },
+         "Disk full", false},
+        {"file too large at the second",
+         [&] {
+             Files.Failures = {{TStep::Write, EFBIG}};
+             Files.Passes = {{TStep::Write, 1}};
+         },
+         "I/O error 27", false},
+        {"failed flush at the first",
+         [&] {
+             Files.Failures = {{TStep::Sync, EIO}};
+         },
+         "Disk read/write error", false},
+        {"failed flush at the second",
+         [&] {
+             Files.Failures = {{TStep::Sync, EIO}};
+             Files.Passes = {{TStep::Sync, 1}};
+         },
+         "Disk read/write error", false},
+        {"failed close at the second",
+         [&] {
+             Files.Failures = {{TStep::Close, EIO}};
+             Files.Passes = {{TStep::Close, 1}};
+         },
+         "Disk read/write error", false},
+        {"failed first rename", [&] { Files.FailRename = true; }, "Disk read/write error", false},
+        // Between the two renames: the first, a swap, is undone.
+        {"failed second rename",
+         [&] {
+             Files.FailRename = true;
+             Files.Passes = {{TStep::Rename, 1}};
+         },
+         "Disk read/write error", false},
+        // Where files cannot be swapped, the first stays renamed and the second as it was.
+        {"failed second rename, no swapping",
+         [&] {
+             Files.SwapFiles = false;
+             Files.FailRename = true;
+             Files.Passes = {{TStep::Rename, 1}};
+         },
+         "Disk read/write error", true},
+    };
+    if (!SwapsFiles(Dir.Path()))
+        GTEST_SKIP() << "the temporary folder's file system cannot swap two files";
+    for (const TCase& c : cases) {
+        SetUp();
+        Files.ReadOnly.clear();
+        Files.DiskFull = Files.FailRename = false;
+        Files.Failures.clear();
+        Files.Passes.clear();
+        Files.SwapFiles = true;
+        c.Arrange();
+        EXPECT_EQ(Error([&] { Replace(); }), c.Text) << c.What;
+        EXPECT_EQ(Levels(), c.FirstReplaced ? "4\r\n6\r\n" : "1\r\n2\r\n") << c.What;
+        EXPECT_EQ(Speed(), "3\r\n5\r\n") << c.What;
+        EXPECT_EQ(Strays(), std::vector<std::string>{}) << c.What;
+    }
+}
+
+// Leftovers of killed writes: old temporaries of the file go; a link, a folder, a fresh
+// temporary (another game writing now), other names and another file's temporaries stay.
+TEST(Leftovers, OnlyOldTemporariesOfTheFileThatAreRegularFilesGo) {
+    TTempDir dir;
+    const std::string folder = dir.Path() + "/System/BallSpeed/";
+    dir.Write("System/BallSpeed/Speed.txt", "3\r\n5\r\n");
+    dir.Write("elsewhere.txt", "kept");
+    const std::string oldTemp = NewTemporaryPath(folder + "Speed.txt", 0);
+    const std::string secondOld = NewTemporaryPath(folder + "Speed.txt", 1);
+    const std::string fresh = NewTemporaryPath(folder + "Speed.txt", 2);
+    const std::string link = NewTemporaryPath(folder + "Speed.txt", 3);
+    const std::string folderLike = NewTemporaryPath(folder + "Speed.txt", 4);
+    const std::string kept[] = {
+        folder + "Speed.txt.new-short",
+        folder + "Speed.txt.new-ABCDEFGHIJ",
+        folder + "Speed.txt.bak",
+        folder + "Speed.txt.new-0123456789x",
+        folder + "Levels.txt.new-0123456789",
+    };
+    for (const std::string& path : {oldTemp, secondOld, fresh})
+        std::ofstream(path) << "640 KiB once";
+    for (const std::string& path : kept)
+        std::ofstream(path) << "not ours";
+    ASSERT_EQ(::symlink((dir.Path() + "/elsewhere.txt").c_str(), link.c_str()), 0);
+    fs::create_directory(folderLike);
+    // All of them untouched for two minutes but the fresh one, a second ago.
+    const timespec old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    const timespec recent[2] = {{::time(nullptr) - 1, 0}, {::time(nullptr) - 1, 0}};
+    for (const std::string& path : {oldTemp, secondOld, link, folderLike})
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW), 0) << path;
+    for (const std::string& path : kept)
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0) << path;
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir.Path() + "/elsewhere.txt").c_str(), old, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, fresh.c_str(), recent, 0), 0);
+
+    EXPECT_EQ(RemoveLeftovers(folder, "Speed.txt"), 2);
+    EXPECT_FALSE(fs::exists(oldTemp));
+    EXPECT_FALSE(fs::exists(secondOld));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(dir.Read("elsewhere.txt"), "kept");
+    EXPECT_TRUE(fs::is_directory(folderLike));
+    for (const std::string& path : kept)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(dir.Read("System/BallSpeed/Speed.txt"), "3\r\n5\r\n");
+    // A folder that is not there is no error.
+    EXPECT_EQ(RemoveLeftovers(dir.Path() + "/Missing/", "Speed.txt"), 0);
+}
+
+// The temporaries the writes make are of the pattern the sweep clears.
+TEST(Leftovers, EveryTemporaryNameIsOfTheSweptPattern) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const std::string path = NewTemporaryPath("/game/System/Result/MaxResult.txt", attempt);
+        ASSERT_EQ(path.rfind("/game/System/Result/", 0), 0u);
+        EXPECT_TRUE(IsTemporaryOf(path.substr(20), "MaxResult.txt")) << path;
+        EXPECT_FALSE(IsTemporaryOf(path.substr(20), "Speed.txt")) << path;
+    }
+}
+
 // An installed game's folder: the player's files over the shipped ones.
 TEST(MountedFolder, ReadsThePlayersFileFirstThenTheShippedOneAndWritesThePlayers) {
     TTempDir dir;

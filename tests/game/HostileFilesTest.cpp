@@ -3,6 +3,12 @@
 // on; it never waits and never reads without end.
 #include "GameFixture.h"
 #include "NoWait.h"
+#include "SdlAllocations.h"
+#include "engine/Picture.h"
+#include "harness/PictureBombs.h"
+
+#include <filesystem>
+#include <new>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +88,105 @@ TEST_F(HostileFiles, MapsThatNeverEndOrAreTooLongAreRefusedWithABox) {
         EXPECT_EQ(Boxes(), c.Boxes) << c.What;
         EXPECT_EQ(game.BlockCount, c.Blocks) << c.What;
     }
+}
+
+// Pictures a player could download: a Pictures folder of the built game's pictures with some
+// replaced by tiny files that claim large pictures.
+class HostilePictures : public GameFixture {
+protected:
+    TTempDir Folder;
+    void SetUp() override {
+        GameFixture::SetUp();
+        CopyPictures();
+    }
+    // The built game's pictures, afresh.
+    void CopyPictures() {
+        std::filesystem::remove_all(Folder.Path() + "/Pictures");
+        std::filesystem::copy(BuiltGameDir() + "/Pictures", Folder.Path() + "/Pictures",
+                              std::filesystem::copy_options::recursive);
+    }
+    void Put(const std::string& path, int width, int height) {
+        ASSERT_TRUE(WriteBytes(Folder.Path() + "/" + path, PictureBomb(width, height))) << path;
+    }
+    TGameForm& Start() {
+        Run = std::make_unique<THeadlessGame>(Dir.Path(), Folder.Path());
+        Run->Start();
+        return Run->Game();
+    }
+};
+
+// Each picture is bounded by its frames, each no larger than the display.
+TEST_F(HostilePictures, APictureOverWhatItsItemNeedsIsRefused) {
+    struct TCase {
+        const char* Path;
+        const char* Item;
+        int Width, Height;
+        bool Loaded;
+    } cases[] = {
+        {"Pictures/Player/Player1.bmp", "Player1", 3200, 600, true},
+        {"Pictures/Player/Player1.bmp", "Player1", 3200, 601, false},
+        {"Pictures/Bomb/Bomb1.bmp", "Bomb1", 801, 600, false},
+        {"Pictures/Block/Block3.bmp", "Block3", 4096, 4096, false},
+        {"Pictures/Info/HelpPanel.BMP", "HelpPanel", 800, 600, true},
+    };
+    for (const TCase& c : cases) {
+        CopyPictures();
+        Put(c.Path, c.Width, c.Height);
+        TGameForm& game = Start();
+        const std::string what =
+            std::string(c.Path) + " " + std::to_string(c.Width) + " x " + std::to_string(c.Height);
+        TPictureCollectionItem* item = game.DXImageList.TryFind(c.Item);
+        if (!item)
+            item = game.DXLogoImage.TryFind(c.Item);
+        ASSERT_NE(item, nullptr) << what;
+        if (c.Loaded) {
+            EXPECT_TRUE(Boxes().empty()) << what;
+            EXPECT_EQ(item->Picture.Width, c.Width) << what;
+        } else {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"Bitmap image is not valid."}) << what;
+            EXPECT_TRUE(item->Picture.Empty()) << what;
+        }
+        // Refused or not, the game goes on to the end.
+        Key(VK::Escape);
+        EXPECT_TRUE(Run->ShutDown()) << what;
+    }
+}
+
+// Pictures each as large as its item allows: the first that would take the set past its budget
+// is refused, and nothing after it is loaded.
+TEST_F(HostilePictures, AFolderOverTheSetsBudgetIsRefusedAtThePictureThatWouldCrossIt) {
+    std::filesystem::remove_all(Folder.Path() + "/Pictures");
+    ASSERT_TRUE(WritePictureBombs(Folder.Path() + "/", 0, 0));
+    TGameForm& game = Start();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Bitmap image is not valid."});
+    int64_t loaded = 0;
+    std::string refused;
+    for (const TPictureFile& file : PictureFiles()) {
+        const TPicture& picture = file.List(game.ImageLists()).Find(file.Item).Picture;
+        if (!picture.Empty()) {
+            EXPECT_TRUE(refused.empty()) << file.Item << " loaded after " << refused;
+            loaded += int64_t(picture.Width) * picture.Height;
+        } else if (refused.empty()) {
+            refused = file.Item;
+            EXPECT_GT(loaded + file.Frames * PictureFramePixels, PictureSetPixels);
+        }
+    }
+    EXPECT_FALSE(refused.empty());
+    EXPECT_LE(loaded, PictureSetPixels);
+}
+
+// Memory that cannot be had while the pictures load is an error box, and the game goes on.
+TEST_F(HostilePictures, RunningOutOfMemoryWhileLoadingGivesAnErrorBox) {
+    {
+        TSdlAllocations sdl;
+        sdl.FailFrom = 256 << 10; // the help panel is the first picture that needs more
+        Start();
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Out of memory."});
+    Run->Program->App.Guard([] { throw std::bad_alloc(); });
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Out of memory."});
+    Key(VK::Escape);
+    EXPECT_TRUE(Run->ShutDown());
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "sprites/Boss.h"
 #include "sprites/StartLogo.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -276,6 +279,75 @@ TEST_F(OptionsTest, UnwritableSettingsFileIsReportedBeforeAnythingChanges) {
         EXPECT_EQ(LevelsFile(), "2\r\n2\r\n") << where;
         EXPECT_EQ(SpeedFile(), "4\r\n6\r\n") << where;
         EXPECT_EQ(G().Level, 2) << where;
+    }
+}
+
+// A write that fails after the check, at any step of either file before the renames, leaves
+// the game as it was: its layout and paddle, both old files, no temporary, and play goes on.
+TEST_F(OptionsTest, AWriteFailingAtAnyStepLeavesTheGamePlayable) {
+    using TStep = TFileSystem::TStep;
+    struct TCase {
+        const char* What;
+        std::function<void(TFaultyFileSystem&)> Arrange;
+        std::string Box;
+    } cases[] = {
+        {"full disk at the level-range file", [](TFaultyFileSystem& f) { f.DiskFull = true; },
+         "Disk full."},
+        {"full disk at the speed file",
+         [](TFaultyFileSystem& f) {
+             f.DiskFull = true;
+             f.Passes = {{TStep::Write, 1}};
+         },
+         "Disk full."},
+        {"failed flush",
+         [](TFaultyFileSystem& f) {
+             f.Failures = {{TStep::Sync, EIO}};
+         },
+         "Disk read/write error."},
+        {"failed flush of the speed file",
+         [](TFaultyFileSystem& f) {
+             f.Failures = {{TStep::Sync, EIO}};
+             f.Passes = {{TStep::Sync, 1}};
+         },
+         "Disk read/write error."},
+        {"failed rename", [](TFaultyFileSystem& f) { f.FailRename = true; },
+         "Disk read/write error."},
+    };
+    for (const TCase& c : cases) {
+        Dir.WriteSettings("3\r\n5\r\n", "1\r\n2\r\n", "0\r\n");
+        Make();
+        ToReadyToServe();
+        KillBoss();
+        const int blocks = G().BlockCount;
+        TPlayer* paddle = G().Player.Get();
+        c.Arrange(Run->Platform.FileSystem);
+        Open();
+        SetTexts({{"SlowSpeed", "4"}, {"FastSpeed", "6"}, {"StartLevel", "2"}, {"EndLevel", "2"}});
+        Dialog().OKButtonClick();
+        const std::string where = c.What;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.Box}) << where;
+        EXPECT_TRUE(Dialog().IsOpen()) << where;
+        EXPECT_FALSE(AllBlocksGone()) << where;
+        EXPECT_EQ(G().BlockCount, blocks) << where;
+        EXPECT_EQ(G().Player.Get(), paddle) << where;
+        EXPECT_EQ(LevelsFile(), "1\r\n2\r\n") << where;
+        EXPECT_EQ(SpeedFile(), "3\r\n5\r\n") << where;
+        EXPECT_EQ(G().SlowSpeed, 3) << where;
+        EXPECT_EQ(G().Level, 1) << where;
+        EXPECT_FALSE(G().GameOverShown) << where;
+        size_t strays = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir.Path()))
+            strays += entry.path().filename().string().find(".new-") != std::string::npos;
+        EXPECT_EQ(strays, 0u) << where;
+
+        // Cancel, and the same game plays on: Space serves, and the ball breaks blocks.
+        Dialog().CancelButtonClick();
+        Key(VK::Space);
+        ASSERT_TRUE(G().BallInPlay) << where;
+        for (int i = 0; i < 600 && G().BrokenCount == 0; ++i)
+            Tick();
+        EXPECT_GT(G().BrokenCount, 0) << where;
+        EXPECT_TRUE(Boxes().empty()) << where;
     }
 }
 

@@ -11,22 +11,27 @@ TEST(CommandLine, OptionsGiveTheActionAndTheWindow) {
         TCommandLine::TAction Action;
         bool FullScreen;
         int Scale;
+        bool Asked;
     } cases[] = {
-        {{}, TCommandLine::Play, true, 0},
-        {{"--window"}, TCommandLine::Play, false, 0},
-        {{"--window", "--fullscreen"}, TCommandLine::Play, true, 0},
-        {{"--fullscreen", "--window"}, TCommandLine::Play, false, 0},
+        // Without an option the choice kept from the last run holds (Asked false).
+        {{}, TCommandLine::Play, true, 0, false},
+        {{"--record", "game.rec"}, TCommandLine::Play, true, 0, false},
+        {{"--window"}, TCommandLine::Play, false, 0, true},
+        {{"--fullscreen"}, TCommandLine::Play, true, 0, true},
+        {{"--window", "--fullscreen"}, TCommandLine::Play, true, 0, true},
+        {{"--fullscreen", "--window"}, TCommandLine::Play, false, 0, true},
         // A size asks for a window, unless full screen is asked for too.
-        {{"--scale", "2"}, TCommandLine::Play, false, 2},
-        {{"--scale=8"}, TCommandLine::Play, false, 8},
-        {{"--scale=1", "--fullscreen"}, TCommandLine::Play, true, 1},
-        {{"--fullscreen", "--scale", "3"}, TCommandLine::Play, true, 3},
-        {{"--help"}, TCommandLine::Help, true, 0},
-        {{"-h", "--frob"}, TCommandLine::Help, true, 0},
-        {{"--window", "-V"}, TCommandLine::Version, false, 0},
-        {{"--version"}, TCommandLine::Version, true, 0},
+        {{"--scale", "2"}, TCommandLine::Play, false, 2, true},
+        {{"--scale=8"}, TCommandLine::Play, false, 8, true},
+        {{"--scale=1", "--fullscreen"}, TCommandLine::Play, true, 1, true},
+        {{"--fullscreen", "--scale", "3"}, TCommandLine::Play, true, 3, true},
+        {{"--help"}, TCommandLine::Help, true, 0, false},
+        {{"-h", "--frob"}, TCommandLine::Help, true, 0, false},
+        {{"--window", "-V"}, TCommandLine::Version, false, 0, true},
+        {{"--version"}, TCommandLine::Version, true, 0, false},
         // "--" ends the options: nothing after it is read.
-        {{"--", "--frob"}, TCommandLine::Play, true, 0},
+        {{"--", "--frob"}, TCommandLine::Play, true, 0, false},
+        {{"--", "--window"}, TCommandLine::Play, true, 0, false},
     };
     for (const TCase& c : cases) {
         std::string label;
@@ -36,6 +41,7 @@ TEST(CommandLine, OptionsGiveTheActionAndTheWindow) {
         EXPECT_EQ(line.Action, c.Action) << label;
         EXPECT_EQ(line.FullScreen, c.FullScreen) << label;
         EXPECT_EQ(line.Scale, c.Scale) << label;
+        EXPECT_EQ(line.ScreenAsked, c.Asked) << label;
     }
 }
 
@@ -59,6 +65,30 @@ TEST(CommandLine, RecordedGamesNameTheirFiles) {
     }
 }
 
+// The level editor, with or without a level, in a window or full screen.
+TEST(CommandLine, EditOpensTheEditorOnALevel) {
+    struct TCase {
+        std::vector<std::string> Args;
+        int Level;
+        bool FullScreen;
+    } cases[] = {
+        {{"--edit"}, 0, true},
+        {{"--edit", "7"}, 7, true},
+        {{"--edit=1000"}, 1000, true},
+        {{"--edit", "--window"}, 0, false},
+        {{"--scale", "2", "--edit", "12"}, 12, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.back());
+        TCommandLine line = ParseCommandLine(c.Args);
+        EXPECT_EQ(line.Action, TCommandLine::Play);
+        EXPECT_TRUE(line.Edit);
+        EXPECT_EQ(line.EditLevel, c.Level);
+        EXPECT_EQ(line.FullScreen, c.FullScreen);
+    }
+    EXPECT_FALSE(ParseCommandLine({"--window"}).Edit);
+}
+
 TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
     struct TCase {
         std::vector<std::string> Args;
@@ -80,6 +110,13 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
         {{"--dump", "live.dump"}, "option '--dump' goes with '--record'"},
         {{"--play", "a.rec", "--record", "b.rec"},
          "options '--play' and '--record' do not go together"},
+        {{"--edit", "0"}, "invalid level '0': give a whole number from 1 to 1000"},
+        {{"--edit", "1001"}, "invalid level '1001': give a whole number from 1 to 1000"},
+        {{"--edit=0x7"}, "invalid level '0x7': give a whole number from 1 to 1000"},
+        {{"--edit", "two"}, "invalid level 'two': give a whole number from 1 to 1000"},
+        {{"--edit="}, "invalid level '': give a whole number from 1 to 1000"},
+        {{"--edit", "2", "--record", "b.rec"},
+         "option '--edit' goes with neither '--play' nor '--record'"},
     };
     for (const TCase& c : cases) {
         TCommandLine line = ParseCommandLine(c.Args);
@@ -92,8 +129,8 @@ TEST(CommandLine, BadOptionsAndValuesAreRefusedWithOneLine) {
 
 TEST(CommandLine, UsageNamesEveryOptionAndKeyAndVersionTheNumber) {
     const std::string usage = UsageText();
-    for (const char* word : {"--window", "--fullscreen", "--scale N", "--help", "--version",
-                             "Space", "Shift", "F1", "F2", "F3", "Alt", "F11", "Esc"})
+    for (const char* word : {"--window", "--fullscreen", "--scale N", "--edit [N]", "--help",
+                             "--version", "Space", "Shift", "F1", "F2", "F3", "Alt", "F11", "Esc"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     EXPECT_EQ(VersionText().rfind("Bouncero " BOUNCERO_TEST_VERSION "\n", 0), 0u) << VersionText();
 }

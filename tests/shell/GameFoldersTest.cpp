@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,34 @@ TEST_F(InstalledGame, FirstRunCopiesTheSettingsWritableAndNeverOverAPlayersOwn) 
     EXPECT_EQ(files, 3u);
 }
 
+// What killed writes and a killed first-run copy left beside the player's settings goes at the
+// next start; the shipped files and a temporary of a game writing now stay.
+TEST_F(InstalledGame, StartUpClearsOldTemporariesBesideThePlayersFiles) {
+    TGameFolders folders = Find();
+    ASSERT_EQ(PreparePlayerFolder(folders), "");
+    const std::string player = Xdg + "/bouncero/System/";
+    std::vector<std::string> old, fresh;
+    for (const char* file : {"BallSpeed/Speed.txt", "Levels/Levels.txt", "Result/MaxResult.txt"}) {
+        old.push_back(NewTemporaryPath(player + file, 0));
+        fresh.push_back(NewTemporaryPath(player + file, 1));
+    }
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    for (const std::string& path : old) {
+        Dir.Write(path.substr(Dir.Path().size() + 1), "leftover");
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), twoMinutesAgo, 0), 0);
+    }
+    for (const std::string& path : fresh)
+        Dir.Write(path.substr(Dir.Path().size() + 1), "being written");
+
+    EXPECT_EQ(RemoveLeftovers(folders), 3);
+    for (const std::string& path : old)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    for (const std::string& path : fresh)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(Dir.Read("xdg/bouncero/System/Levels/Levels.txt"), "1\r\n2\r\n");
+    EXPECT_EQ(Dir.Read("prefix/share/bouncero/System/Levels/Levels.txt"), "1\r\n2\r\n");
+}
+
 TEST_F(InstalledGame, GameReadsAPlayersMapFirstAndWritesOnlyThePlayersFolder) {
     TGameFolders folders = Find();
     ASSERT_EQ(PreparePlayerFolder(folders), "");
@@ -100,6 +131,22 @@ TEST_F(InstalledGame, GameReadsAPlayersMapFirstAndWritesOnlyThePlayersFolder) {
     run.Game().WriteRecord();
     EXPECT_EQ(Dir.Read("xdg/bouncero/System/Result/MaxResult.txt"), "70\r\n");
     EXPECT_EQ(Dir.Read("prefix/share/bouncero/System/Result/MaxResult.txt"), "0\r\n");
+}
+
+TEST(PortableGame, StartUpClearsOldTemporariesBesideTheProgramsSettings) {
+    TTempDir dir;
+    dir.WriteSettings("3\r\n5\r\n", "1\r\n2\r\n", "0\r\n");
+    dir.Write("bouncero", "");
+    const std::string record = dir.Path() + "/System/Result/MaxResult.txt";
+    const std::string leftover = NewTemporaryPath(record, 0);
+    std::ofstream(leftover) << "640 KiB once";
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), twoMinutesAgo, 0), 0);
+    const TGameFolders folders =
+        FindGameFolders(dir.Path() + "/bouncero", "../share/bouncero", nullptr, nullptr);
+    EXPECT_EQ(RemoveLeftovers(folders), 1);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(dir.Read("System/Result/MaxResult.txt"), "0\r\n");
 }
 
 TEST(PortableGame, KeepsEverythingBesideTheProgramWhileItCanBeWritten) {

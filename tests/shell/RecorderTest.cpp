@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_GT(live.Game().MaxResult, -1000) << "no level finished";
                           live.Ticks(10);
                       },
-                      "nowrite System/Result/MaxResult.txt Path not found"},
+                      "unwritable System/Result/MaxResult.txt Path not found"},
         TRecordedPlay{
             "ASettingsFileTheGameMayNotRead",
             [](const TTempDir& dir) {

@@ -2,6 +2,7 @@
 // report and exit status read back.
 #include "game/Game.h"
 #include "harness/HeadlessGame.h"
+#include "harness/LevelProof.h"
 #include "sprites/Block.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,19 @@ TRun RunChecker(const std::vector<std::string>& paths) {
     int status = ::pclose(pipe);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+std::string ReadFileText(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::string();
+    std::string text;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+        text.append(buffer.data(), n);
+    std::fclose(file);
+    return text;
 }
 
 // A map of the given rows, with its row count on line 1.
@@ -255,6 +269,42 @@ TEST_F(LevelCheck, FolderIsCheckedInLevelOrder) {
         << run.Output;
     EXPECT_NE(run.Output.find("no map for level 9 "), std::string::npos) << run.Output;
     EXPECT_EQ(run.Output.find("no map for level 10 "), std::string::npos) << run.Output;
+}
+
+// --prove lets the bot play each map: the figures are those of the proof itself, played at the
+// game's own ball speeds; a level not finished within the budget fails the run.
+TEST_F(LevelCheck, ProveGivesTheFiguresOfTheProof) {
+    const std::string speed = ReadFileText(BuiltGameDir() + "/System/BallSpeed/Speed.txt");
+    ASSERT_FALSE(speed.empty());
+    struct TCase {
+        const char* Name;
+        std::string Content;
+        int64_t Budget;
+        int Status;
+    };
+    const TCase cases[] = {
+        {"Finishable", Map(BlockInRow(3)), ProofTickBudget, 0},
+        // Armour and gold take 8 hits each: no bot clears twenty of them in 400 ticks.
+        {"OutOfTicks", Map({"5757575757", "7575757575"}), 400, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dir.Write("Level2.txt", c.Content);
+        TRun run = RunChecker({"--prove", "--ticks", std::to_string(c.Budget), Path("Level2.txt")});
+        const TProof proof = ProveMap(c.Content, speed, BuiltGameDir(), c.Budget);
+        EXPECT_EQ(proof.Outcome, c.Status == 0 ? TProof::Finished : TProof::NotFinished);
+        EXPECT_EQ(run.Status, c.Status) << run.Output;
+        EXPECT_NE(run.Output.find("  proof: " + ProofText(proof) + "\n"), std::string::npos)
+            << run.Output;
+    }
+    // A map the game cannot read is not played; a budget that is no number is refused.
+    Dir.Write("Level3.txt", Map({"11x1111111"}));
+    TRun bad = RunChecker({"--prove", Path("Level3.txt")});
+    EXPECT_EQ(bad.Status, 1) << bad.Output;
+    EXPECT_NE(bad.Output.find("proof: not played, the game cannot read this map"),
+              std::string::npos)
+        << bad.Output;
+    EXPECT_EQ(RunChecker({"--prove", "--ticks", "lots", Path("Level3.txt")}).Status, 2);
 }
 
 TEST_F(LevelCheck, ShippedLevelsAllPass) {

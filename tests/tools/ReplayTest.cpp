@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadScript{"start\npress left b33\n", 2, "unknown input state 'b33'"},
                       TBadScript{"start\nrelease b0\n", 2, "unknown input state 'b0'"},
                       TBadScript{"start\nactive 2\n", 2, "0 or 1"},
+                      TBadScript{"sound 2\nstart\n", 1, "'sound' takes 0 or 1, not '2'"},
+                      TBadScript{"sound\n", 1, "'sound' needs 0 or 1"},
+                      TBadScript{"sound 0\nstart\nsound 1\n", 3, "must come before start"},
                       TBadScript{"start\ndialog\n", 2, "needs an action"},
                       TBadScript{"start\ndialog close\n", 2, "unknown dialog action"},
                       TBadScript{"start\ndialog set\n", 2, "needs an edit name"},
@@ -697,6 +700,47 @@ TEST_F(ReplayGame, TicksRunOnlyWhileTheGameCanRun) {
     EXPECT_EQ(ran, (std::vector<bool>{false, true, false, false, true, false, false}));
     EXPECT_FALSE(Json(lines[5]).Member("f")->Member("TimerEnabled")->Flag);
     EXPECT_TRUE(Json(lines[7]).Member("f")->Member("TimerEnabled")->Flag);
+}
+
+// "sound 0" before start: the game starts with the sound off (F3 turns it on) and plays exactly
+// the same game, only without its sounds; "sound 1" is the game as it always starts.
+TEST_F(ReplayGame, ASoundOffStartPlaysTheSameGameSilently) {
+    const std::vector<std::string> heard = Run(std::string("sound 1\n") + PlayScript);
+    const std::vector<std::string> silent = Run(std::string("sound 0\n") + PlayScript);
+    ASSERT_EQ(heard.size(), Run(PlayScript).size());
+    ASSERT_EQ(silent.size(), heard.size());
+    // The two headers, "sound", and F3 on line 10 of the play.
+    const std::string f3 = "{\"n\":13,\"cmd\":\"key\"";
+    // A line with the sound as given and no sounds started.
+    auto without = [](std::string line, bool soundOn) {
+        for (const char* was : {"\"SoundOn\":true", "\"SoundOn\":false"}) {
+            const size_t at = line.find(was);
+            if (at != std::string::npos)
+                line.replace(at, std::string(was).size(),
+                             soundOn ? "\"SoundOn\":true" : "\"SoundOn\":false");
+        }
+        const size_t snd = line.find("\"snd\":[");
+        line.erase(snd + 7, line.find(']', snd) - snd - 7);
+        return line;
+    };
+    auto soundIs = [](const std::string& line, bool soundOn) {
+        return line.find(soundOn ? "\"SoundOn\":true" : "\"SoundOn\":false") != std::string::npos;
+    };
+    auto quiet = [](const std::string& line) {
+        return line.find("\"snd\":[]") != std::string::npos;
+    };
+    bool afterF3 = false;
+    size_t soundsBeforeF3 = 0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        afterF3 = afterF3 || silent[i].rfind(f3, 0) == 0;
+        EXPECT_TRUE(soundIs(silent[i], afterF3)) << i;
+        EXPECT_TRUE(soundIs(heard[i], !afterF3)) << i;
+        EXPECT_TRUE(afterF3 || quiet(silent[i])) << i;
+        soundsBeforeF3 += !afterF3 && !quiet(heard[i]);
+        EXPECT_EQ(without(heard[i], true), without(silent[i], true)) << i;
+    }
+    EXPECT_TRUE(afterF3);
+    EXPECT_GT(soundsBeforeF3, 0u);
 }
 
 TEST_F(ReplayGame, KeysActOnlyAfterStartAndBeforeEsc) {

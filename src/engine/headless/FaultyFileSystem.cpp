@@ -7,8 +7,16 @@ static bool Listed(const std::set<std::string>& paths, const std::string& path) 
     return paths.count(path) != 0;
 }
 
+bool TFaultyFileSystem::Passing(TStep step) {
+    auto left = Passes.find(step);
+    if (left == Passes.end() || left->second <= 0)
+        return false;
+    --left->second;
+    return true;
+}
+
 int TFaultyFileSystem::Attempt(TStep step, const std::function<int()>& call) {
-    if (auto failure = Failures.find(step); failure != Failures.end())
+    if (auto failure = Failures.find(step); failure != Failures.end() && !Passing(step))
         return failure->second;
     if (auto left = Interrupts.find(step); left != Interrupts.end() && left->second > 0) {
         --left->second;
@@ -27,7 +35,7 @@ int TFaultyFileSystem::OpenExisting(const std::string& path) {
 }
 
 int TFaultyFileSystem::WriteAll(int fd, const uint8_t* data, size_t size) {
-    if (DiskFull) {
+    if (DiskFull && !Passing(TStep::Write)) {
         // A full disk takes part of the data and then refuses the rest.
         TFileSystem::WriteAll(fd, data, size / 2);
         return ENOSPC;
@@ -35,10 +43,10 @@ int TFaultyFileSystem::WriteAll(int fd, const uint8_t* data, size_t size) {
     return TFileSystem::WriteAll(fd, data, size);
 }
 
-int TFaultyFileSystem::RenameOver(const std::string& from, const std::string& to) {
-    if (FailRename)
+int TFaultyFileSystem::RenameOver(const std::string& from, const std::string& to, bool& swapped) {
+    if (FailRename && !Passing(TStep::Rename))
         return EIO;
-    return TFileSystem::RenameOver(from, to);
+    return TFileSystem::RenameOver(from, to, swapped);
 }
 
 std::string TFaultyFileSystem::TemporaryName(const std::string& path, int attempt) {

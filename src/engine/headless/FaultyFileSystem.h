@@ -21,6 +21,10 @@ public:
     std::map<TStep, int> Interrupts;
     // Steps that fail with this errno value, without running.
     std::map<TStep, int> Failures;
+    // How many more times a failing step goes through before its failure applies (a full disk
+    // and a failed rename count as failures of Write and Rename): with 1, a write of two
+    // files fails at the second.
+    std::map<TStep, int> Passes;
     // Names the temporary file takes first, before the unique ones.
     std::vector<std::string> TemporaryNames;
 
@@ -28,6 +32,10 @@ protected:
     int Attempt(TStep step, const std::function<int()>& call) override;
     int OpenExisting(const std::string& path) override;
     int WriteAll(int fd, const uint8_t* data, size_t size) override;
-    int RenameOver(const std::string& from, const std::string& to) override;
+    int RenameOver(const std::string& from, const std::string& to, bool& swapped) override;
     std::string TemporaryName(const std::string& path, int attempt) override;
+
+private:
+    // True, and one pass fewer, while the step has passes left.
+    bool Passing(TStep step);
 };

@@ -2,18 +2,21 @@
 // terms, keyboard, joystick and mouse, the sound device, message boxes and the splash window.
 #include "engine/sdl/SdlPlatform.h"
 
+#include "engine/sdl/DisplayConnection.h"
 #include "engine/sdl/FrameCopy.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/KeyCodes.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlJoystick.h"
 #include "engine/sdl/SdlSplash.h"
+#include "engine/sdl/VideoDriver.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -35,6 +38,14 @@ int ButtonOf(Uint8 sdlButton) {
     default:
         return 0;
     }
+}
+
+// True when the video driver gives plain window surfaces of its own (X11's shared-memory
+// images, the test drivers' memory). SDL 2's Wayland and KMS/DRM drivers have none: they give a
+// window surface only by drawing it through an OpenGL texture, and then drawing with OpenGL
+// straight away is the cheaper path, even with a software OpenGL.
+bool HasOwnWindowSurfaces() {
+    return !VideoDriverIs("wayland") && !VideoDriverIs("kmsdrm");
 }
 
 // True when the machine has a graphics device an accelerated renderer could drive.
@@ -90,13 +101,11 @@ const char* const NoDisplay =
 // are welcome, but the game runs without them.
 class TSdlSession {
 public:
-    TSdlSession() {
+    explicit TSdlSession(const TSdlWindowOptions& options) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         // Switching to another program leaves the game's window where it is.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        // Plain window surfaces (the splash, the software renderer) go straight to the window
-        // system rather than through OpenGL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        NameTheProgram(options);
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         const bool chosen = asked && *asked;
         // Without a display server only the console's own display could show the game: trying
@@ -117,12 +126,30 @@ public:
             SDL_Quit();
             throw std::runtime_error(NoDisplay);
         }
+        // Plain window surfaces (the splash, the software renderer) go straight to the window
+        // system rather than through OpenGL, where the window system has them.
+        if (HasOwnWindowSurfaces())
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        WatchDisplayConnection();
         SDL_InitSubSystem(SDL_INIT_AUDIO);
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     }
     ~TSdlSession() { SDL_Quit(); }
     TSdlSession(const TSdlSession&) = delete;
     TSdlSession& operator=(const TSdlSession&) = delete;
+
+private:
+    // The name the desktop knows the program by: its sound streams and screen-saver inhibition,
+    // and the window class (X11) or app id (Wayland), which docks match to the desktop entry.
+    // Read when SDL's video starts; a player's own setting of them stays.
+    static void NameTheProgram(const TSdlWindowOptions& options) {
+        if (!options.Title.empty())
+            SDL_SetHint(SDL_HINT_APP_NAME, options.Title.c_str());
+        if (options.AppId.empty())
+            return;
+        ::setenv("SDL_VIDEO_X11_WMCLASS", options.AppId.c_str(), 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.AppId.c_str(), 0);
+    }
 };
 
 // The platform over SDL2; one per process.
@@ -166,6 +193,8 @@ private:
     }
     // Vsync only where the display runs at the frame rate.
     bool DisplayRunsAtFrameRate() const;
+    // The cheapest renderer that draws in the game window; null when none can.
+    SDL_Renderer* CreateRenderer(Uint32 acceleratedFlags);
     // The texture the renderer draws from, of that size (kept when it has it already).
     void UseTexture(int width, int height);
     // Full screen over the window's display, or a window of the chosen size.
@@ -177,6 +206,11 @@ private:
     void WindowSize(int& width, int& height);
     // The largest whole multiple of the frame whose window fits the work area.
     int LargestFittingScale() const;
+    // The window manager's frame around the window, or a guess before it has one.
+    void Decorations(int& top, int& left, int& bottom, int& right) const;
+    // Below three quarters of the frame's size the scoreboard's labels no longer read.
+    int MinimumWidth() const { return FFrameWidth * 3 / 4; }
+    int MinimumHeight() const { return FFrameHeight * 3 / 4; }
     // The window manager's icon for the window.
     void SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha);
     // The picture takes the largest size of its shape that fits the window: exact pixels at a
@@ -228,7 +262,7 @@ private:
 };
 
 TSdlPlatform::TSdlPlatform(const TSdlWindowOptions& options)
-    : FOptions(options), FFullScreen(options.FullScreen) {
+    : FSession(options), FOptions(options), FFullScreen(options.FullScreen) {
     FJoystick.Attach();
 }
 
@@ -252,20 +286,37 @@ bool TSdlPlatform::DisplayRunsAtFrameRate() const {
     return mode.refresh_rate >= FramesPerSecond - 1 && mode.refresh_rate <= FramesPerSecond + 1;
 }
 
+void TSdlPlatform::Decorations(int& top, int& left, int& bottom, int& right) const {
+    // The window manager's frame around the window once it has one; before, room for a title
+    // bar and borders.
+    top = 40;
+    left = bottom = right = 4;
+    if (FWindow && !FFullScreen)
+        SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
+}
+
 int TSdlPlatform::LargestFittingScale() const {
     SDL_Rect usable{0, 0, FFrameWidth, FFrameHeight};
     SDL_GetDisplayUsableBounds(DisplayIndex(), &usable);
-    // The window manager's frame around the window once it has one; before, room for a title
-    // bar and borders.
-    int top = 40, left = 4, bottom = 4, right = 4;
-    if (FWindow && !FFullScreen)
-        SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
+    int top, left, bottom, right;
+    Decorations(top, left, bottom, right);
     const int scale =
         std::min((usable.w - left - right) / FFrameWidth, (usable.h - top - bottom) / FFrameHeight);
     return std::max(scale, 1);
 }
 
 void TSdlPlatform::WindowSize(int& width, int& height) {
+    if (FOptions.Scale <= 0 && FOptions.WindowWidth > 0 && FOptions.WindowHeight > 0) {
+        // The size the player gave the window, within this screen's work area.
+        SDL_Rect usable{0, 0, FOptions.WindowWidth, FOptions.WindowHeight};
+        SDL_GetDisplayUsableBounds(DisplayIndex(), &usable);
+        int top, left, bottom, right;
+        Decorations(top, left, bottom, right);
+        width = std::max(std::min(FOptions.WindowWidth, usable.w - left - right), MinimumWidth());
+        height =
+            std::max(std::min(FOptions.WindowHeight, usable.h - top - bottom), MinimumHeight());
+        return;
+    }
     const int fits = LargestFittingScale();
     int scale = FOptions.Scale > 0 ? FOptions.Scale : fits;
     if (scale > fits) {
@@ -302,24 +353,16 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
         windowHeight = bounds.h;
         windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    FWindow = SDL_CreateWindow(caption.c_str(), x, y, windowWidth, windowHeight, windowFlags);
+    // The desktop shows the program's title, not the form's own caption.
+    const std::string& title = FOptions.Title.empty() ? caption : FOptions.Title;
+    FWindow = SDL_CreateWindow(title.c_str(), x, y, windowWidth, windowHeight, windowFlags);
     if (!FWindow)
         throw std::runtime_error(std::string("Cannot open the game window: ") + SDL_GetError());
-    // Below three quarters of the frame's size the scoreboard's labels no longer read.
-    SDL_SetWindowMinimumSize(FWindow, FFrameWidth * 3 / 4, FFrameHeight * 3 / 4);
+    SDL_SetWindowMinimumSize(FWindow, MinimumWidth(), MinimumHeight());
     SetWindowIcon(FOptions.Icon, FOptions.IconAlpha);
     bool vsync = DisplayRunsAtFrameRate();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    // Without a graphics device node an accelerated renderer can only be a software OpenGL,
-    // whose libraries alone cost tens of megabytes and a third of a second: skip the probe.
-    if (HasGraphicsDevice())
-        FRenderer = SDL_CreateRenderer(FWindow, -1, flags);
-    if (FRenderer && DrawsWithSoftwareGl(FRenderer)) {
-        SDL_DestroyRenderer(FRenderer);
-        FRenderer = nullptr;
-    }
-    if (!FRenderer)
-        FRenderer = SDL_CreateRenderer(FWindow, -1, SDL_RENDERER_SOFTWARE);
+    FRenderer = CreateRenderer(flags);
     if (!FRenderer) {
         std::string error = SDL_GetError();
         CloseWindow();
@@ -341,6 +384,24 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     // Without a window manager nobody hands the keyboard to the new window.
     SDL_RaiseWindow(FWindow);
     SDL_SetWindowInputFocus(FWindow);
+}
+
+SDL_Renderer* TSdlPlatform::CreateRenderer(Uint32 acceleratedFlags) {
+    const bool ownSurfaces = HasOwnWindowSurfaces();
+    SDL_Renderer* renderer = nullptr;
+    // Without a graphics device node an accelerated renderer can only be a software OpenGL,
+    // whose libraries alone cost tens of megabytes and a third of a second: where the window
+    // system has surfaces of its own, the probe is skipped and SDL's software renderer draws
+    // on them.
+    if (!ownSurfaces || HasGraphicsDevice())
+        renderer = SDL_CreateRenderer(FWindow, -1, acceleratedFlags);
+    if (renderer && ownSurfaces && DrawsWithSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(FWindow, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
 }
 
 void TSdlPlatform::UseTexture(int width, int height) {
@@ -495,10 +556,14 @@ void TSdlPlatform::SetFullScreen(bool fullScreen) {
     if (!FWindow)
         return;
     const int display = DisplayIndex();
+    if (fullScreen && !FFullScreen)
+        SDL_GetWindowSize(FWindow, &FOptions.WindowWidth, &FOptions.WindowHeight);
     if (fullScreen) {
-        // Covers the display first, for a screen without a window manager.
+        // Covers the display first, for an X screen without a window manager. A Wayland
+        // compositor always fits a full-screen window to its output; weston shows one that was
+        // made larger than the output first some pixels off its corner.
         SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+        if (!VideoDriverIs("wayland") && SDL_GetDisplayBounds(display, &bounds) == 0) {
             SDL_SetWindowPosition(FWindow, bounds.x, bounds.y);
             SDL_SetWindowSize(FWindow, bounds.w, bounds.h);
         }
@@ -510,12 +575,16 @@ void TSdlPlatform::SetFullScreen(bool fullScreen) {
         SDL_SetWindowSize(FWindow, width, height);
         SDL_SetWindowPosition(FWindow, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
                               int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+        FOptions.WindowWidth = width;
+        FOptions.WindowHeight = height;
     }
     FFullScreen = fullScreen;
     SDL_RaiseWindow(FWindow);
     SDL_SetWindowInputFocus(FWindow);
     UpdateScaling();
     Redraw();
+    if (FOptions.OnWindowChanged)
+        FOptions.OnWindowChanged(FFullScreen, FOptions.WindowWidth, FOptions.WindowHeight);
 }
 
 void TSdlPlatform::CloseWindow() {
@@ -656,6 +725,9 @@ bool TSdlPlatform::Translate(const SDL_Event& sdl, TEvent& event) {
     event = TEvent{};
     switch (sdl.type) {
     case SDL_QUIT:
+        // SDL's Wayland driver reports a lost compositor as a quit, and nothing else.
+        if (DisplayConnectionLost(FWindow))
+            EndForLostDisplay();
         event.Kind = TEvent::Quit;
         return true;
     case SDL_KEYDOWN:
@@ -733,6 +805,14 @@ bool TSdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& sdl, TEvent& even
         event.Kind = TEvent::FocusLost;
         return true;
     case SDL_WINDOWEVENT_RESIZED:
+        // Only a size the program did not set itself: the player's (or the window manager's).
+        if (!FFullScreen && !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN)) {
+            FOptions.WindowWidth = sdl.data1;
+            FOptions.WindowHeight = sdl.data2;
+            if (FOptions.OnWindowChanged)
+                FOptions.OnWindowChanged(false, sdl.data1, sdl.data2);
+        }
+        [[fallthrough]];
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateScaling();
         [[fallthrough]];

@@ -3,7 +3,9 @@
 
 #include "engine/Platform.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // How the game window starts: full screen or in a window of Scale times the frame's size
@@ -11,9 +13,19 @@
 struct TSdlWindowOptions {
     bool FullScreen = true;
     int Scale = 0;
+    // Without a Scale, the window's size from the last run; 0 for none.
+    int WindowWidth = 0, WindowHeight = 0;
+    // Told when F11 switches and when the player resizes the window, with the size the window
+    // has when it is one (0 when it never was).
+    std::function<void(bool fullScreen, int windowWidth, int windowHeight)> OnWindowChanged;
     // The window's icon, with one alpha byte per pixel; none when empty.
     TPicture Icon;
     std::vector<uint8_t> IconAlpha;
+    // The title the desktop shows for the window and the program (the caption given to
+    // OpenWindow when empty), and the id it knows the program by: the desktop entry's, given
+    // as the X11 window class and the Wayland app id.
+    std::string Title;
+    std::string AppId;
 };
 
 // Initialises SDL (video and events required; audio and joystick when available) and returns

@@ -1,9 +1,23 @@
 // The splash window: its creation at a fixed place, painting and removal.
 #include "engine/sdl/SdlSplash.h"
 
+#include "engine/sdl/VideoDriver.h"
+
+namespace {
+
+// A Wayland compositor places every window itself and keeps none above the others: the splash
+// could not stand where it belongs there. Worse, SDL 2.26 with libdecor never destroys the
+// toplevel of a window it destroys, and the compositor's later configure events for it (as when
+// the game window leaves full screen) reach the window's freed data.
+bool CanShowSplash() {
+    return !VideoDriverIs("wayland");
+}
+
+} // namespace
+
 void TSdlSplash::Show(const TPicture& picture, int x, int y) {
     Hide();
-    if (picture.Empty())
+    if (picture.Empty() || !CanShowSplash())
         return;
     FPicture = SDL_CreateRGBSurfaceWithFormat(0, picture.Width, picture.Height, 32,
                                               SDL_PIXELFORMAT_RGB888);
