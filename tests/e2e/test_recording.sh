@@ -127,7 +127,7 @@ rm "$GAME/System/bouncero.conf"
 [ "$(grep -B 1 -x start "$REC" | head -n 1)" = "sound 0" ] || fail "no 'sound 0' before 'start'"
 head -n 1 "$LIVE" | grep -q '"SoundOn":false' || fail "the live game started with the sound on"
 grep -q '"snd":\["' "$LIVE" && fail "sounds in a game played with the sound off"
-replays_same "$GAME"
+replays_same "$REC" "$LIVE" "$GAME"
 e2e_log "started with the sound off: the replay gives the live dump, $(wc -l <"$LIVE") lines"
 
 # play_sound FILE: --play FILE for the recorded game's time; HEARD is how many bytes of the
