@@ -205,6 +205,10 @@ private:
     std::vector<SDL_Rect> FWindowRects;
     TFramePacer FPacer{FramesPerSecond};
     int FTicksDue = 1;
+    // The window system is asked for new events once a frame, not at every poll.
+    bool FPumpDue = true;
+    int64_t FPumpedAt = 0;
+    void PumpOnceAFrame();
     TKeyMap FKeys;
     TSdlJoystick FJoystick;
     TSdlAudio FAudio;
@@ -512,7 +516,8 @@ void TSdlPlatform::Present(const TSurface& frame, const std::vector<TBox>* chang
         Show(whole || FNeedClear);
     FTicksDue = FPacer.Wait();
     if (FPacer.DropVsync())
-        SDL_RenderSetVSync(FRenderer, 0); // presents keep missing blanks: pace by the clock
+        SDL_RenderSetVSync(FRenderer, 0); // vsync costs frames or shows them unevenly
+    FPumpDue = true;
 }
 
 void TSdlPlatform::SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha) {
@@ -565,9 +570,21 @@ TMouseState TSdlPlatform::Mouse() {
     return state;
 }
 
+void TSdlPlatform::PumpOnceAFrame() {
+    // After each present, or a frame's time after the last time when none came (a tick that
+    // showed nothing): SDL_PollEvent would ask the window system and the devices at every call.
+    const int64_t now = TFramePacer::Now();
+    if (!FPumpDue && now - FPumpedAt < 1'000'000'000 / FramesPerSecond)
+        return;
+    SDL_PumpEvents();
+    FPumpDue = false;
+    FPumpedAt = now;
+}
+
 bool TSdlPlatform::PollEvent(TEvent& event) {
+    PumpOnceAFrame();
     SDL_Event sdl;
-    while (SDL_PollEvent(&sdl))
+    while (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         if (Translate(sdl, event))
             return true;
     return false;
