@@ -149,6 +149,7 @@ public:
 
     bool OpenAudio(TMixer& mixer) override { return FAudio.Open(mixer); }
     void CloseAudio() override { FAudio.Close(); }
+    void SoundStarted(const std::string& list, const std::string& item) override;
 
     void ShowMessageBox(const std::string& caption, const std::string& text) override;
 
@@ -518,6 +519,7 @@ void TSdlPlatform::Present(const TSurface& frame, const std::vector<TBox>* chang
     if (FPacer.DropVsync())
         SDL_RenderSetVSync(FRenderer, 0); // vsync costs frames or shows them unevenly
     FPumpDue = true;
+    FAudio.Update(Milliseconds(), false);
 }
 
 void TSdlPlatform::SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha) {
@@ -570,6 +572,12 @@ TMouseState TSdlPlatform::Mouse() {
     return state;
 }
 
+void TSdlPlatform::SoundStarted(const std::string& list, const std::string& item) {
+    (void)list;
+    (void)item;
+    FAudio.Wake();
+}
+
 void TSdlPlatform::PumpOnceAFrame() {
     // After each present, or a frame's time after the last time when none came (a tick that
     // showed nothing): SDL_PollEvent would ask the window system and the devices at every call.
@@ -593,6 +601,8 @@ bool TSdlPlatform::PollEvent(TEvent& event) {
 bool TSdlPlatform::WaitEvent(TEvent& event, int timeoutMs) {
     if (PollEvent(event))
         return true;
+    // Nothing to tick (paused, in the background): the sound device rests once nothing plays.
+    FAudio.Update(Milliseconds(), true);
     const uint64_t deadline = Milliseconds() + uint64_t(timeoutMs > 0 ? timeoutMs : 0);
     // Events the game does not see (a joystick plugged in) do not end the wait.
     for (;;) {
