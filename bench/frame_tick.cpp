@@ -640,11 +640,12 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool reco
                 std::make_unique<TRecorder>(*scene.Run->Program, *platform, file.get(), nullptr);
         }
         long allocations = 0;
-        int64_t redrawn = 0;
+        int64_t redrawn = 0, looked = 0;
         int ticks = 0;
         for (auto _ : state) {
             allocations += CountAllocations([&] { game.DXTimerTimer(LagCount); });
             redrawn += game.DXSpriteEngine.RedrawnPixels();
+            looked += game.DXSpriteEngine.LookedAt();
             if (++ticks == BusyCycle) {
                 state.PauseTiming();
                 ticks = 0;
@@ -663,6 +664,9 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool reco
         // The pixels the engine cleared and drew over, a tick.
         state.counters["redrawn_px"] =
             benchmark::Counter(double(redrawn), benchmark::Counter::kAvgIterations);
+        // The sprites whose looks the redraw looked at, a tick.
+        state.counters["looked_at"] =
+            benchmark::Counter(double(looked), benchmark::Counter::kAvgIterations);
         if (!overlays)
             kept.swap(game.DXDraw.Overlays);
         game.DXSpriteEngine.FullRedraw = false;
