@@ -585,6 +585,7 @@ void TSdlPlatform::PumpOnceAFrame() {
     if (!FPumpDue && now - FPumpedAt < 1'000'000'000 / FramesPerSecond)
         return;
     SDL_PumpEvents();
+    FJoystick.Update(Milliseconds());
     FPumpDue = false;
     FPumpedAt = now;
 }
