@@ -6,11 +6,13 @@
 // apart and named. The same game is then played once more as the game runs it: every present
 // going on to the real platform's window (SDL's dummy video driver, whose window is memory) and
 // its pacer sleeping to each next 1/60 s, so that every tick starts from the caches a sleeping
-// program finds.
+// program finds; its tail is set beside the memcpy floor and beside the same memcpy made as a
+// paced tick finds the machine.
 //
 //   bench_realplay [LEVELS] [TICKS] [PACED_TICKS]   (default: levels 1 to 3, at most 40000
 //                                                    ticks, 3600 of them paced)
 #include "engine/Random.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "game/Game.h"
 #include "harness/LevelBot.h"
@@ -75,6 +77,24 @@ double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const size_t at = std::min(values.size() - 1, size_t(p * double(values.size())));
     return values[at];
+}
+
+// The same memcpy as a paced tick finds the machine: each after a sleep to the next 1/60 s,
+// timed by the thread's CPU time; the median of two seconds of them.
+double PacedMemcpy() {
+    const size_t bytes = size_t(800) * 600 * 2;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    std::vector<double> times;
+    int64_t next = TFramePacer::Now();
+    for (int i = 0; i < 120; ++i) {
+        next += 1'000'000'000 / 60;
+        TFramePacer::SleepUntil(next);
+        const double start = CpuMicros();
+        std::memcpy(to.data(), from.data(), bytes);
+        asm volatile("" : : "r"(to.data()) : "memory");
+        times.push_back(CpuMicros() - start);
+    }
+    return Percentile(times, 0.5);
 }
 
 } // namespace
@@ -253,6 +273,9 @@ int main(int argc, char** argv) {
     std::printf("time realplay_paced_p99_us: %.2f\n", Percentile(paced.Play, 0.99));
     std::printf("time realplay_paced_p999_us: %.2f\n", pacedP999);
     std::printf("time realplay_paced_max_us: %.2f\n", Percentile(paced.Play, 1.0));
+    const double pacedFloor = PacedMemcpy();
+    std::printf("time realplay_paced_memcpy_us: %.2f\n", pacedFloor);
     std::printf("ratio realplay_paced_p999/memcpy: %.3f\n", pacedP999 / floor);
+    std::printf("ratio realplay_paced_p999/paced_memcpy: %.3f\n", pacedP999 / pacedFloor);
     return play.empty() ? 1 : 0;
 }
