@@ -237,6 +237,7 @@ void TSpriteEngine::Clear() {
     FStillList.clear();
     FMarked.clear();
     ClearRest();
+    FRestRebuild = true;
     FGridDirty = true;
     FRedrawAll = true;
     for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -484,6 +485,7 @@ void TSpriteEngine::Redraw() {
         FRestCellsH = ((FTilesH - 1) >> RestCellShiftY) + 1;
         FRestCells.assign(size_t(FRestCellsW) * size_t(FRestCellsH), {});
         FRestCellSeen.assign(FRestCells.size(), 0);
+        FRestRebuild = true;
     }
     const TBox damage = surface.TakeDamage();
     MarkChanged(damage.X1, damage.Y1, damage.X2, damage.Y2);
@@ -502,9 +504,18 @@ void TSpriteEngine::Redraw() {
         sprite.LookChanged(); // a still or resting one is looked at again next time
     };
     if (FRedrawAll) {
-        ClearRest();
+        // On a new surface the records of the resting looks are made anew, the cells filled at
+        // the end all at once; otherwise only looks that changed are placed again.
+        if (FRestRebuild) {
+            ClearRest();
+            FRestLooks.reserve(FDrawList.size());
+            FRestSeen.reserve(FDrawList.size());
+        }
         for (TSprite* sprite : FDrawList)
             look(*sprite, true);
+        if (FRestRebuild)
+            FillRestCells();
+        FRestRebuild = false;
     } else {
         for (TSprite* sprite : FMovers)
             look(*sprite, false);
@@ -532,7 +543,7 @@ void TSpriteEngine::Redraw() {
 bool TSpriteEngine::LookAgain(TSprite& sprite, bool all) {
     ++FLookedAt;
     const bool rests = sprite.FStill || sprite.FResting;
-    if (all)
+    if (all && FRestRebuild)
         sprite.FRestSlot = -1; // the records are made anew
     // The look of an image sprite follows from these alone: the same as at the last redraw,
     // which drew it, on the same surface, it is the same look, at the same place on it.
@@ -563,7 +574,7 @@ bool TSpriteEngine::LookAgain(TSprite& sprite, bool all) {
     if (changed || all)
         PlaceInTiles(sprite.FDrawn); // the tiles may be others on a new surface
     sprite.FRestack = !told;
-    if (rests && (changed || all || sprite.FRestSlot < 0))
+    if (rests && (changed || sprite.FRestSlot < 0))
         PlaceRest(sprite);
     return told;
 }
@@ -586,54 +597,72 @@ void TSpriteEngine::PlaceInTiles(TDrawnLook& drawn) const {
         drawn.TileMask = WordBits(tx1 >> 6, tx1, tx2);
 }
 
-void TSpriteEngine::ForEachRestCell(const TDrawnLook& drawn, bool add, int slot) {
+template <class F> void TSpriteEngine::ForEachRestCell(const TDrawnLook& drawn, F&& f) {
     if (drawn.TileX2 <= drawn.TileX1 || drawn.TileY2 <= drawn.TileY1)
         return;
     const int cx1 = drawn.TileX1 >> RestCellShiftX, cx2 = (drawn.TileX2 - 1) >> RestCellShiftX;
     const int cy1 = drawn.TileY1 >> RestCellShiftY, cy2 = (drawn.TileY2 - 1) >> RestCellShiftY;
     for (int cy = cy1; cy <= cy2; ++cy)
-        for (int cx = cx1; cx <= cx2; ++cx) {
-            std::vector<int>& cell = FRestCells[size_t(cy) * size_t(FRestCellsW) + size_t(cx)];
-            if (add) {
-                cell.push_back(slot);
-                continue;
-            }
-            // Order within a cell does not matter: the draws are sorted by their order.
-            auto at = std::find(cell.begin(), cell.end(), slot);
-            if (at != cell.end()) {
-                *at = cell.back();
-                cell.pop_back();
-            }
+        for (int cx = cx1; cx <= cx2; ++cx)
+            f(size_t(cy) * size_t(FRestCellsW) + size_t(cx));
+}
+
+void TSpriteEngine::AddToRestCells(int slot) {
+    ForEachRestCell(FRestLooks[size_t(slot)].Drawn,
+                    [&](size_t cell) { FRestCells[cell].push_back(slot); });
+}
+
+void TSpriteEngine::TakeFromRestCells(int slot) {
+    ForEachRestCell(FRestLooks[size_t(slot)].Drawn, [&](size_t at) {
+        // Order within a cell does not matter: the draws are sorted by their order.
+        std::vector<int>& cell = FRestCells[at];
+        auto found = std::find(cell.begin(), cell.end(), slot);
+        if (found != cell.end()) {
+            *found = cell.back();
+            cell.pop_back();
         }
+    });
+}
+
+void TSpriteEngine::FillRestCells() {
+    // Counted first, so that each cell takes its room once.
+    FRestCellCounts.assign(FRestCells.size(), 0);
+    for (const TRestLook& rest : FRestLooks)
+        ForEachRestCell(rest.Drawn, [&](size_t cell) { ++FRestCellCounts[cell]; });
+    for (size_t cell = 0; cell < FRestCells.size(); ++cell)
+        FRestCells[cell].reserve(size_t(FRestCellCounts[cell]));
+    for (size_t slot = 0; slot < FRestLooks.size(); ++slot)
+        AddToRestCells(int(slot));
 }
 
 void TSpriteEngine::PlaceRest(TSprite& sprite) {
-    if (sprite.FRestSlot >= 0)
-        ForEachRestCell(FRestLooks[size_t(sprite.FRestSlot)].Drawn, false, sprite.FRestSlot);
     const TDrawnLook& drawn = sprite.FDrawn;
     if (drawn.TileX2 <= drawn.TileX1) { // nothing on the surface
         DropRest(sprite);
         return;
     }
-    if (sprite.FRestSlot < 0) {
-        if (FFreeRestSlots.empty()) {
-            sprite.FRestSlot = int(FRestLooks.size());
-            FRestLooks.emplace_back();
-            FRestSeen.push_back(0);
-        } else {
-            sprite.FRestSlot = FFreeRestSlots.back();
-            FFreeRestSlots.pop_back();
-        }
+    // While the records are made anew the cells are filled at the end.
+    if (sprite.FRestSlot >= 0) {
+        if (!FRestRebuild)
+            TakeFromRestCells(sprite.FRestSlot);
+    } else if (FFreeRestSlots.empty()) {
+        sprite.FRestSlot = int(FRestLooks.size());
+        FRestLooks.emplace_back();
+        FRestSeen.push_back(0);
+    } else {
+        sprite.FRestSlot = FFreeRestSlots.back();
+        FFreeRestSlots.pop_back();
     }
     FRestLooks[size_t(sprite.FRestSlot)] = {drawn, sprite.FZ, sprite.FOrder};
-    ForEachRestCell(drawn, true, sprite.FRestSlot);
+    if (!FRestRebuild)
+        AddToRestCells(sprite.FRestSlot);
 }
 
 void TSpriteEngine::DropRest(TSprite& sprite) {
     const int slot = sprite.FRestSlot;
     if (slot < 0)
         return;
-    ForEachRestCell(FRestLooks[size_t(slot)].Drawn, false, slot);
+    TakeFromRestCells(slot);
     FFreeRestSlots.push_back(slot);
     sprite.FRestSlot = -1;
 }

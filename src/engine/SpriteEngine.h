@@ -295,9 +295,14 @@ private:
     std::vector<uint64_t> FRestCellSeen; // and each cell
     std::vector<std::vector<int>> FRestCells;
     int FRestCellsW = 0, FRestCellsH = 0;
+    std::vector<int> FRestCellCounts;
+    bool FRestRebuild = true; // the records are to be made anew at the next whole redraw
     void PlaceRest(TSprite& sprite);
     void DropRest(TSprite& sprite);
-    void ForEachRestCell(const TDrawnLook& drawn, bool add, int slot);
+    template <class F> void ForEachRestCell(const TDrawnLook& drawn, F&& f);
+    void AddToRestCells(int slot);
+    void TakeFromRestCells(int slot);
+    void FillRestCells();
     void ClearRest();
     // The still and resting sprites marked for the next redraw, and those it is looking at.
     std::vector<TSprite*> FMarked, FMarking;
