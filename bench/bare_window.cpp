@@ -1,26 +1,29 @@
 // The yardstick for the game's start-up: a bare SDL program that opens the same full-screen
 // 800 x 600 window, presents one RGB565 frame through a streaming texture, and waits. With
 // --every-frame it is the yardstick for the game's CPU in play: it uploads and presents the
-// frame (clear, copy, present) 60 times a second on the game's frame schedule, sleeping between.
+// frame (clear, copy, present) 60 times a second on the game's own pacer, sleeping between.
+// --fast presents every whole frame the way the game presents: the frame converted by the
+// game's own code straight into the window's pixels, no texture, no clear.
 //
-//   bench_bare_window [--probe-gl] [--sound] [--like-game] [--every-frame] [WAIT_MS]
+//   bench_bare_window [--probe-gl] [--sound] [--like-game] [--every-frame] [--fast] [WAIT_MS]
 //
 // Waits WAIT_MS (default 10000) or until it is asked to quit (Esc, window closed, SIGTERM).
 // --probe-gl tries an accelerated renderer first and drops it for the software one when its
 // OpenGL is itself a software rasteriser, as the game does on a virtual display; --sound starts
 // SDL's sound and joystick parts and opens a sound device, as the game does; --like-game is
 // both.
+#include "engine/sdl/FrameCopy.h"
 #include "engine/sdl/FramePacer.h"
 
 #include <SDL.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -56,21 +59,29 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool probeGl) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// The game's pacer on the real clock, as TFramePacer runs it: SDL_Delay for the bulk of a wait,
-// then a sleep to the exact moment.
-int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void SleepUntilNs(int64_t when) {
-    const int64_t leftMs = (when - NowNs()) / 1'000'000;
-    if (leftMs > 2)
-        SDL_Delay(Uint32(leftMs - 1));
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::nanoseconds(when))));
+// The window's own pixels as the game writes them: the frame at the largest whole multiple that
+// fits, centred; false when the window's pixels are of a kind the game does not write into.
+bool WindowTarget(SDL_Window* window, FrameCopy::TTarget& target) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || !surface->format)
+        return false;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+        target.BytesPerPixel = 4;
+    else if (format == SDL_PIXELFORMAT_RGB565)
+        target.BytesPerPixel = 2;
+    else
+        return false;
+    const int scale = std::min(surface->w / Width, surface->h / Height);
+    if (scale < 1)
+        return false;
+    target.Pixels = static_cast<uint8_t*>(surface->pixels);
+    target.Pitch = surface->pitch;
+    target.Scale = scale;
+    target.OriginX = (surface->w - Width * scale) / 2;
+    target.OriginY = (surface->h - Height * scale) / 2;
+    target.Expand = scale == 1 ? FrameCopy::TExpand::Copy : FrameCopy::TExpand::Scaled;
+    return true;
 }
 
 // Silence for the sound device.
@@ -78,10 +89,67 @@ void FillSilence(void*, Uint8* stream, int length) {
     std::memset(stream, 0, size_t(length));
 }
 
+// One way of showing the frame: through a streaming texture of SDL's renderer (clear, copy,
+// present), or converted by the game's own code into the window's pixels.
+class TPresenter {
+public:
+    TPresenter(SDL_Window* window, bool probeGl, bool fast) : FWindow(window), FFast(fast) {
+        if (fast)
+            return;
+        FRenderer = MakeRenderer(window, probeGl);
+        if (!FRenderer)
+            return;
+        SDL_RenderSetLogicalSize(FRenderer, Width, Height);
+        FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                     Width, Height);
+        SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+    }
+    ~TPresenter() {
+        if (FTexture)
+            SDL_DestroyTexture(FTexture);
+        if (FRenderer)
+            SDL_DestroyRenderer(FRenderer);
+    }
+    TPresenter(const TPresenter&) = delete;
+    TPresenter& operator=(const TPresenter&) = delete;
+
+    bool Ready() {
+        FrameCopy::TTarget target;
+        return FFast ? WindowTarget(FWindow, target) : FTexture != nullptr;
+    }
+    void Present(const std::vector<uint16_t>& frame) {
+        if (!FFast) {
+            SDL_RenderClear(FRenderer);
+            SDL_UpdateTexture(FTexture, nullptr, frame.data(), Width * int(sizeof(uint16_t)));
+            SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
+            SDL_RenderPresent(FRenderer);
+            return;
+        }
+        FrameCopy::TTarget target;
+        if (!WindowTarget(FWindow, target))
+            return;
+        FrameCopy::CopyRect(frame.data(), Width, {0, 0, Width, Height}, target, FRow);
+        SDL_UpdateWindowSurface(FWindow);
+    }
+
+private:
+    SDL_Window* FWindow;
+    bool FFast;
+    SDL_Renderer* FRenderer = nullptr;
+    SDL_Texture* FTexture = nullptr;
+    std::vector<uint32_t> FRow;
+};
+
+// True when the event asks the program to quit.
+bool AsksToQuit(const SDL_Event& event) {
+    return event.type == SDL_QUIT ||
+           (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool probeGl = false, sound = false, everyFrame = false;
+    bool probeGl = false, sound = false, everyFrame = false, fast = false;
     int waitMs = 10000;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--like-game") == 0)
@@ -92,6 +160,8 @@ int main(int argc, char** argv) {
             sound = true;
         else if (std::strcmp(argv[i], "--every-frame") == 0)
             everyFrame = true;
+        else if (std::strcmp(argv[i], "--fast") == 0)
+            everyFrame = fast = true;
         else
             waitMs = std::atoi(argv[i]);
     }
@@ -121,15 +191,13 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("BareWindow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width,
                          Height, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_Renderer* renderer = window ? MakeRenderer(window, probeGl) : nullptr;
-    if (!renderer) {
+    auto presenter = window ? std::make_unique<TPresenter>(window, probeGl, fast) : nullptr;
+    if (!presenter || !presenter->Ready()) {
         std::fprintf(stderr, "no window or renderer: %s\n", SDL_GetError());
+        presenter.reset();
         SDL_Quit();
         return 1;
     }
-    SDL_RenderSetLogicalSize(renderer, Width, Height);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                             SDL_TEXTUREACCESS_STREAMING, Width, Height);
     SDL_ShowCursor(SDL_DISABLE);
 
     // One frame: bands of colour, none of it black.
@@ -138,44 +206,30 @@ int main(int argc, char** argv) {
         for (int x = 0; x < Width; ++x)
             frame[size_t(y) * Width + size_t(x)] =
                 uint16_t(((x / 50 % 32) << 11) | ((y / 10 % 64) << 5) | 16);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_UpdateTexture(texture, nullptr, frame.data(), Width * int(sizeof(uint16_t)));
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    presenter->Present(frame);
 
     const Uint64 end = SDL_GetTicks64() + Uint64(waitMs > 0 ? waitMs : 0);
     bool quit = false;
-    TFrameSchedule schedule(60);
-    schedule.Restart(false);
+    // The game's own pacer: one sleep to each next slot of 1/60 s.
+    TFramePacer pacer(60);
+    pacer.SetVsync(false);
     while (everyFrame && !quit && SDL_GetTicks64() < end) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT ||
-                (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
-                quit = true;
-        const int64_t start = NowNs();
-        SDL_RenderClear(renderer);
-        SDL_UpdateTexture(texture, nullptr, frame.data(), Width * int(sizeof(uint16_t)));
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-        const TFrameSchedule::TStep step = schedule.AfterPresent(start, NowNs());
-        if (step.WakeAt > NowNs())
-            SleepUntilNs(step.WakeAt);
+            quit = quit || AsksToQuit(event);
+        pacer.PresentBegins();
+        presenter->Present(frame);
+        pacer.Wait();
     }
     while (!quit && SDL_GetTicks64() < end) {
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, 50))
-            continue;
-        if (event.type == SDL_QUIT ||
-            (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
-            quit = true;
+        if (SDL_WaitEventTimeout(&event, 50))
+            quit = AsksToQuit(event);
     }
 
     if (audio)
         SDL_CloseAudioDevice(audio);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
+    presenter.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -619,10 +619,13 @@ template <class F> void OnScene(benchmark::State& state, TSceneKind kind, F&& bo
 // The whole tick on a scene; the scene is put back every cycle, outside the timing. Without
 // overlays: the same with the display's overlay list emptied for the run (the options dialog
 // keeps one there even while closed), to show what that costs the flip. Recording: the same
-// with the game being recorded as --record does, each tick's line written to a file.
-void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool recording = false) {
+// with the game being recorded as --record does, each tick's line written to a file. Full:
+// every tick clears the whole surface and draws every sprite, as SDL's yardsticks do.
+void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool recording = false,
+              bool full = false) {
     OnScene(state, kind, [&](TScene& scene) {
         TGameForm& game = scene.Game();
+        game.DXSpriteEngine.FullRedraw = full;
         std::vector<TDXDraw::TOverlay> kept;
         if (!overlays)
             kept.swap(game.DXDraw.Overlays);
@@ -636,11 +639,12 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool reco
             recorder = std::make_unique<TRecorder>(*scene.Run->Program, *platform, *file, nullptr);
         }
         long allocations = 0;
-        int64_t redrawn = 0;
+        int64_t redrawn = 0, looked = 0;
         int ticks = 0;
         for (auto _ : state) {
             allocations += CountAllocations([&] { game.DXTimerTimer(LagCount); });
             redrawn += game.DXSpriteEngine.RedrawnPixels();
+            looked += game.DXSpriteEngine.LookedAt();
             if (++ticks == BusyCycle) {
                 state.PauseTiming();
                 ticks = 0;
@@ -659,8 +663,12 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool reco
         // The pixels the engine cleared and drew over, a tick.
         state.counters["redrawn_px"] =
             benchmark::Counter(double(redrawn), benchmark::Counter::kAvgIterations);
+        // The sprites whose looks the redraw looked at, a tick.
+        state.counters["looked_at"] =
+            benchmark::Counter(double(looked), benchmark::Counter::kAvgIterations);
         if (!overlays)
             kept.swap(game.DXDraw.Overlays);
+        game.DXSpriteEngine.FullRedraw = false;
     });
 }
 
@@ -670,6 +678,10 @@ void TickScene(benchmark::State& state, TSceneKind kind) {
 
 void TickSceneRecording(benchmark::State& state, TSceneKind kind) {
     RunTicks(state, kind, true, true);
+}
+
+void TickSceneFull(benchmark::State& state, TSceneKind kind) {
+    RunTicks(state, kind, true, false, true);
 }
 
 void TickSceneWithoutOverlays(benchmark::State& state, TSceneKind kind) {
@@ -757,6 +769,7 @@ int main(int argc, char** argv) {
         {"start_sdl_blit", SdlBlitScene, TSceneKind::Start},
         {"busy_tick", TickScene, TSceneKind::Busy},
         {"busy_tick_recording", TickSceneRecording, TSceneKind::Busy},
+        {"busy_tick_full", TickSceneFull, TSceneKind::Busy},
         {"busy_tick_no_overlay", TickSceneWithoutOverlays, TSceneKind::Busy},
         {"busy_move", MoveScene, TSceneKind::Busy},
         {"busy_draw", DrawScene, TSceneKind::Busy},
@@ -781,6 +794,7 @@ int main(int argc, char** argv) {
     ratio("busy_tick/memcpy", "busy_tick", "memcpy");
     ratio("busy_tick_recording/busy_tick", "busy_tick_recording", "busy_tick");
     ratio("busy_tick/sdl_blit", "busy_tick", "busy_sdl_blit");
+    ratio("busy_tick_full/sdl_blit", "busy_tick_full", "busy_sdl_blit");
     ratio("start_tick/memcpy", "start_tick", "memcpy");
     ratio("busy_tick/sdl_software", "busy_tick", "busy_sdl_software");
     ratio("busy_tick/frame_floor", "busy_tick", "frame_floor");

@@ -3,10 +3,17 @@
 // redraw, the bars and the present) is timed on its own. The tail is what a player notices, so
 // the figures are percentiles and the maximum, as ratios to one memcpy of the back buffer
 // measured in the same run; the ticks that change the level (a new map laid out) are counted
-// apart and named.
+// apart and named. The same game is then played once more as the game runs it: every present
+// going on to the real platform's window (SDL's dummy video driver, whose window is memory) and
+// its pacer sleeping to each next 1/60 s, so that every tick starts from the caches a sleeping
+// program finds; its tail is set beside the memcpy floor and beside the same memcpy made as a
+// paced tick finds the machine.
 //
-//   bench_realplay [LEVELS] [TICKS]     (default: levels 1 to 3, at most 40000 ticks)
+//   bench_realplay [LEVELS] [TICKS] [PACED_TICKS]   (default: levels 1 to 3, at most 40000
+//                                                    ticks, 3600 of them paced)
 #include "engine/Random.h"
+#include "engine/sdl/FramePacer.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "game/Game.h"
 #include "harness/LevelBot.h"
 
@@ -15,10 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +37,17 @@ using TClock = std::chrono::steady_clock;
 
 double MicrosSince(TClock::time_point start) {
     return std::chrono::duration<double, std::micro>(TClock::now() - start).count();
+}
+
+// A tick's clock in microseconds: the wall clock, or the thread's own CPU time, which a paced
+// tick needs (its present sleeps to the next slot, and the sleep is no part of the tick's work).
+double WallMicros() {
+    return std::chrono::duration<double, std::micro>(TClock::now().time_since_epoch()).count();
+}
+double CpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
 std::string ReadText(const std::string& path) {
@@ -59,6 +79,24 @@ double Percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
+// The same memcpy as a paced tick finds the machine: each after a sleep to the next 1/60 s,
+// timed by the thread's CPU time; the median of two seconds of them.
+double PacedMemcpy() {
+    const size_t bytes = size_t(800) * 600 * 2;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    std::vector<double> times;
+    int64_t next = TFramePacer::Now();
+    for (int i = 0; i < 120; ++i) {
+        next += 1'000'000'000 / 60;
+        TFramePacer::SleepUntil(next);
+        const double start = CpuMicros();
+        std::memcpy(to.data(), from.data(), bytes);
+        asm volatile("" : : "r"(to.data()) : "memory");
+        times.push_back(CpuMicros() - start);
+    }
+    return Percentile(times, 0.5);
+}
+
 } // namespace
 
 // One game played by the bot, its ticks timed; false with the reason in error.
@@ -68,7 +106,9 @@ struct TPlayed {
     std::string Error;
 };
 
-TPlayed PlayOnce(int levels, int64_t budget, const std::string& game) {
+// window: the platform every present goes on to (its pacer paces the ticks), timed by the
+// thread's CPU time; none: the ticks run back to back, timed by the wall clock.
+TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform* window) {
     TPlayed played;
 
     RandSeed = 0;
@@ -93,22 +133,22 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game) {
     }
 
     // No copy of each presented frame is kept: the tick is timed up to its flip, as in the
-    // frame-tick benchmark, and the real platform's present is the present benchmark's.
+    // frame-tick benchmark, and the real platform's present is the present benchmark's unless
+    // a window takes the presents.
     run.Platform.KeepFrames = false;
-    // No copy of each presented frame is kept: the tick is timed up to its flip, as in the
-    // frame-tick benchmark, and the real platform's present is the present benchmark's.
-    run.Platform.KeepFrames = false;
+    run.Platform.PresentTo = window;
+    double (*clock)() = window ? CpuMicros : WallMicros;
     // Each frame tick timed from its first step to its last, through the game's own hook.
-    TClock::time_point started;
+    double started = 0;
     double last = 0;
     auto before = form.OnFrameTick;
     form.OnFrameTick = [&](int lag, bool done) {
         if (before)
             before(lag, done);
         if (!done)
-            started = TClock::now();
+            started = clock();
         else
-            last = MicrosSince(started);
+            last = clock() - started;
     };
 
     std::vector<double>&play = played.Play, &change = played.Change;
@@ -139,19 +179,32 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game) {
             break;
     }
     form.OnFrameTick = before;
+    run.Platform.PresentTo = nullptr;
     return played;
+}
+
+// The real platform's window on SDL's dummy video driver, 800 x 600 at its own size.
+std::unique_ptr<TPlatform> DummyWindow() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    TSdlWindowOptions options;
+    options.FullScreen = false;
+    options.Scale = 1;
+    std::unique_ptr<TPlatform> window = CreateSdlPlatform(options);
+    window->OpenWindow("GameForm", 800, 600);
+    return window;
 }
 
 int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int64_t budget = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40000;
+    const int64_t pacedBudget = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3600;
     const std::string game = BuiltGameDir();
     // The same game three times: it plays tick for tick the same each time, so each tick's
     // time is the least of its three, which leaves out the moments a shared machine took the
     // CPU away (those fall on other ticks in each run) and keeps what the tick itself costs.
     std::vector<TPlayed> runs;
     for (int i = 0; i < 3; ++i) {
-        runs.push_back(PlayOnce(levels, budget, game));
+        runs.push_back(PlayOnce(levels, budget, game, nullptr));
         if (!runs.back().Error.empty()) {
             std::printf("error realplay: %s\n", runs.back().Error.c_str());
             return 1;
@@ -173,6 +226,19 @@ int main(int argc, char** argv) {
     const std::vector<double>& play = own.Play;
     const std::vector<double>& change = own.Change;
     const int finished = own.Finished;
+
+    // Once more as the game runs: paced, with the present's own work.
+    TPlayed paced;
+    try {
+        std::unique_ptr<TPlatform> window = DummyWindow();
+        paced = PlayOnce(levels, pacedBudget, game, window.get());
+    } catch (const std::exception& e) {
+        paced.Error = e.what();
+    }
+    if (!paced.Error.empty()) {
+        std::printf("error realplay_paced: %s\n", paced.Error.c_str());
+        return 1;
+    }
 
     const double floor = MemcpyFloor();
     const double frame = 1e6 / 60;
@@ -200,5 +266,16 @@ int main(int argc, char** argv) {
     std::printf("ratio realplay_max/memcpy: %.3f\n", top / floor);
     std::printf("ratio realplay_level_change/memcpy: %.3f\n", spike / floor);
     std::printf("count realplay_over_budget: %.0f\n", over);
+    std::printf("realplay_paced: %zu ticks in play, %zu changing the level\n", paced.Play.size(),
+                paced.Change.size());
+    const double pacedP999 = Percentile(paced.Play, 0.999);
+    std::printf("time realplay_paced_p50_us: %.2f\n", Percentile(paced.Play, 0.50));
+    std::printf("time realplay_paced_p99_us: %.2f\n", Percentile(paced.Play, 0.99));
+    std::printf("time realplay_paced_p999_us: %.2f\n", pacedP999);
+    std::printf("time realplay_paced_max_us: %.2f\n", Percentile(paced.Play, 1.0));
+    const double pacedFloor = PacedMemcpy();
+    std::printf("time realplay_paced_memcpy_us: %.2f\n", pacedFloor);
+    std::printf("ratio realplay_paced_p999/memcpy: %.3f\n", pacedP999 / floor);
+    std::printf("ratio realplay_paced_p999/paced_memcpy: %.3f\n", pacedP999 / pacedFloor);
     return play.empty() ? 1 : 0;
 }

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the benchmarks of a build: the frame tick on its fixed scenes, the present, real play by
 # the level bot, kill trials of the settings write, then start-up time and memory and the CPU
-# in play of the game beside a bare SDL program on a private Xvfb screen, and the memory that
-# reading the largest recording takes. The figures come last, one a line
+# in play and paused of the game beside bare SDL programs on a private Xvfb screen (the server's
+# own CPU counted too), and the memory that reading the largest recording takes. The figures
+# come last, one a line
 # ("ratio busy_tick/sdl_software: 0.25").
 #
 #   scripts/run-bench.sh BUILD_DIR [RUNS]
@@ -100,7 +101,7 @@ echo "== process CPU in play =="
 if [ -n "$number" ]; then
     SCRIPTS=$(cd "$(dirname "$0")/.." && pwd)
     DISPLAY=":$number" sh "$SCRIPTS/bench/process_cpu.sh" "$TMP/game" "$BUILD/bench_bare_window" \
-        "$RUNS" 5 >"$TMP/cpu.txt" 2>&1 || status=1
+        "$RUNS" 5 "$XVFB_PID" >"$TMP/cpu.txt" 2>&1 || status=1
 else
     echo "error process_cpu: no Xvfb" >"$TMP/cpu.txt"
 fi

@@ -57,6 +57,11 @@ int TMixer::Playing() const {
     return int(FVoices.size());
 }
 
+bool TMixer::Silent() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FVoices.empty() && FGain == 1;
+}
+
 void TMixer::StopAll() {
     std::lock_guard<std::mutex> lock(FLock);
     FVoices.clear();

@@ -22,6 +22,10 @@ public:
     // The loudest sum that passes the limiter untouched: no clip is made louder.
     static constexpr int LimiterThreshold = 28000;
     int Playing() const;
+    // True when nothing plays and the limiter's gain is back at 1: every frame mixed from now
+    // on is silence until the next clip starts, which then starts as it would on a mixer that
+    // had never stopped.
+    bool Silent() const;
     // Silences every clip and lets the next ones start at full gain.
     void StopAll();
 

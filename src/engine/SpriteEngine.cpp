@@ -26,6 +26,12 @@ void TSprite::SetZ(int z) {
     FZ = z;
     FRestack = true;
     Engine.InsertDraw(this);
+    LookChanged();
+}
+
+void TSprite::Mark() {
+    FMarked = true;
+    Engine.FMarked.push_back(this);
 }
 
 void TSprite::MarkDead() {
@@ -44,6 +50,7 @@ void TSprite::SetStill() {
     Engine.DropMover(this);
     Engine.FStillList.push_back(this);
     Engine.FGridDirty = true;
+    LookChanged(); // the redraw takes its look in among the resting ones
 }
 
 void TSprite::SetResting(bool resting) {
@@ -57,11 +64,13 @@ void TSprite::SetResting(bool resting) {
     if (resting) {
         engine.DropMover(this);
         engine.FStillList.push_back(this);
+        LookChanged(); // the redraw takes its look in among the resting ones
         return;
     }
     auto still = std::find(engine.FStillList.begin(), engine.FStillList.end(), this);
     if (still != engine.FStillList.end())
         engine.FStillList.erase(still);
+    engine.DropRest(*this); // looked at by every redraw again
     auto& movers = engine.FMovers;
     auto at = std::lower_bound(movers.begin(), movers.end(), FSeq,
                                [](const TSprite* s, uint64_t seq) { return s->FSeq < seq; });
@@ -226,6 +235,9 @@ void TSpriteEngine::Clear() {
     FDeadList.clear();
     FMovers.clear();
     FStillList.clear();
+    FMarked.clear();
+    ClearRest();
+    FRestRebuild = true;
     FGridDirty = true;
     FRedrawAll = true;
     for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -314,6 +326,7 @@ void TSpriteEngine::InsertDraw(TSprite* sprite) {
     auto at = std::lower_bound(FDrawList.begin(), FDrawList.end(), sprite->FZ,
                                [](const TSprite* s, int z) { return s->FZ < z; });
     FDrawList.insert(at, sprite);
+    sprite->FOrder = FNextOrder++;
 }
 
 void TSpriteEngine::Unlink(TSprite* sprite) {
@@ -327,7 +340,10 @@ void TSpriteEngine::Unlink(TSprite* sprite) {
     drop(FList);
     drop(FDrawList);
     drop(FDeadList);
-    MarkChanged(sprite->FDrawn); // what it drew goes at the next redraw
+    if (sprite->FMarked)
+        drop(FMarked);
+    MarkChanged(sprite->FDrawn.Look); // what it drew goes at the next redraw
+    DropRest(*sprite);
     if (sprite->FStill || sprite->FResting) {
         drop(FStillList);
         FGridDirty = true;
@@ -465,48 +481,49 @@ void TSpriteEngine::Redraw() {
         FTileBits.assign(size_t(FTileWords) * size_t(FTilesH), 0);
         FTileRect.assign(size_t(FTilesW) * size_t(FTilesH), 0);
         FChangedTiles = TBox{};
+        FRestCellsW = ((FTilesW - 1) >> RestCellShiftX) + 1;
+        FRestCellsH = ((FTilesH - 1) >> RestCellShiftY) + 1;
+        FRestCells.assign(size_t(FRestCellsW) * size_t(FRestCellsH), {});
+        FRestCellSeen.assign(FRestCells.size(), 0);
+        FRestRebuild = true;
     }
     const TBox damage = surface.TakeDamage();
     MarkChanged(damage.X1, damage.Y1, damage.X2, damage.Y2);
+    // Every sprite is looked at after a whole redraw; otherwise only those that move and the
+    // still and resting ones marked since. One whose look cannot be told is looked at (and the
+    // surface redrawn whole) every time while it is there.
     bool unknown = false;
-    FFrameLooks.clear();
-    for (TSprite* sprite : FDrawList) {
-        // The look of an image sprite follows from these alone: the same as at the last redraw,
-        // which drew it, on the same surface, it is the same look, at the same place on it.
-        const auto* image = sprite->FImage ? static_cast<const TImageSprite*>(sprite) : nullptr;
-        TSprite::TLookFrom from;
-        if (image) {
-            from = {image->Image, image->X, image->Y, image->FramePos, image->Width, image->Height};
-            if (from == sprite->FLookFrom && !sprite->FRestack && sprite->FDrawn.Source &&
-                !FRedrawAll) {
-                FFrameLooks.push_back(sprite);
-                continue;
-            }
+    FLookedAt = 0;
+    FMarking.swap(FMarked);
+    for (TSprite* sprite : FMarking)
+        sprite->FMarked = false;
+    auto look = [&](TSprite& sprite, bool all) {
+        if (LookAgain(sprite, all))
+            return;
+        unknown = true;
+        sprite.LookChanged(); // a still or resting one is looked at again next time
+    };
+    if (FRedrawAll) {
+        // On a new surface the records of the resting looks are made anew, the cells filled at
+        // the end all at once; otherwise only looks that changed are placed again.
+        if (FRestRebuild) {
+            ClearRest();
+            FRestLooks.reserve(FDrawList.size());
+            FRestSeen.reserve(FDrawList.size());
         }
-        TSpriteLook now;
-        bool told = true;
-        if (sprite->Left() < w && sprite->Right() > 0 && sprite->Top() < h &&
-            sprite->Bottom() > 0) {
-            if (image)
-                sprite->FLookFrom = from;
-            told = sprite->Look(now);
-        }
-        if (!told) {
-            unknown = true;
-            now = TSpriteLook{};
-        }
-        if (sprite->FRestack || !(now == sprite->FDrawn)) {
-            MarkChanged(sprite->FDrawn);
-            MarkChanged(now);
-            sprite->FDrawn = now;
-            PlaceInTiles(*sprite);
-        } else if (FRedrawAll) {
-            PlaceInTiles(*sprite); // the tiles may be others on a new surface
-        }
-        sprite->FRestack = !told;
-        if (now.Source)
-            FFrameLooks.push_back(sprite);
+        for (TSprite* sprite : FDrawList)
+            look(*sprite, true);
+        if (FRestRebuild)
+            FillRestCells();
+        FRestRebuild = false;
+    } else {
+        for (TSprite* sprite : FMovers)
+            look(*sprite, false);
+        for (TSprite* sprite : FMarking)
+            if (sprite->FStill || sprite->FResting)
+                look(*sprite, false);
     }
+    FMarking.clear();
     if (FRedrawAll || unknown) {
         surface.Fill(0);
         DrawAll();
@@ -523,22 +540,186 @@ void TSpriteEngine::Redraw() {
     FRedrawAll = unknown;
 }
 
-void TSpriteEngine::PlaceInTiles(TSprite& sprite) const {
-    const TSpriteLook& look = sprite.FDrawn;
-    sprite.FTileX1 = sprite.FTileY1 = sprite.FTileX2 = sprite.FTileY2 = 0;
-    sprite.FTileMask = 0;
+bool TSpriteEngine::LookAgain(TSprite& sprite, bool all) {
+    ++FLookedAt;
+    const bool rests = sprite.FStill || sprite.FResting;
+    if (all && FRestRebuild)
+        sprite.FRestSlot = -1; // the records are made anew
+    // The look of an image sprite follows from these alone: the same as at the last redraw,
+    // which drew it, on the same surface, it is the same look, at the same place on it.
+    const auto* image = sprite.FImage ? static_cast<const TImageSprite*>(&sprite) : nullptr;
+    TSprite::TLookFrom from;
+    if (image) {
+        from = {image->Image, image->X, image->Y, image->FramePos, image->Width, image->Height};
+        if (!all && from == sprite.FLookFrom && !sprite.FRestack && sprite.FDrawn.Look.Source &&
+            (!rests || sprite.FRestSlot >= 0))
+            return true;
+    }
+    TSpriteLook now;
+    bool told = true;
+    if (sprite.Left() < FLastW && sprite.Right() > 0 && sprite.Top() < FLastH &&
+        sprite.Bottom() > 0) {
+        if (image)
+            sprite.FLookFrom = from;
+        told = sprite.Look(now);
+    }
+    if (!told)
+        now = TSpriteLook{};
+    const bool changed = sprite.FRestack || !(now == sprite.FDrawn.Look);
+    if (changed) {
+        MarkChanged(sprite.FDrawn.Look);
+        MarkChanged(now);
+        sprite.FDrawn.Look = now;
+    }
+    if (changed || all)
+        PlaceInTiles(sprite.FDrawn); // the tiles may be others on a new surface
+    sprite.FRestack = !told;
+    if (rests && (changed || sprite.FRestSlot < 0))
+        PlaceRest(sprite);
+    return told;
+}
+
+void TSpriteEngine::PlaceInTiles(TDrawnLook& drawn) const {
+    const TSpriteLook& look = drawn.Look;
+    drawn.TileX1 = drawn.TileY1 = drawn.TileX2 = drawn.TileY2 = 0;
+    drawn.TileMask = 0;
     const int64_t x1 = std::max<int64_t>(look.X, 0), y1 = std::max<int64_t>(look.Y, 0);
     const int64_t x2 = std::min<int64_t>(int64_t(look.X) + look.W, FLastW);
     const int64_t y2 = std::min<int64_t>(int64_t(look.Y) + look.H, FLastH);
     if (!look.Source || x1 >= x2 || y1 >= y2)
         return;
     const int tx1 = int(x1 >> TileShiftX), tx2 = int((x2 - 1) >> TileShiftX) + 1;
-    sprite.FTileX1 = tx1;
-    sprite.FTileX2 = tx2;
-    sprite.FTileY1 = int(y1 >> TileShiftY);
-    sprite.FTileY2 = int(((y2 - 1) >> TileShiftY) + 1);
+    drawn.TileX1 = tx1;
+    drawn.TileX2 = tx2;
+    drawn.TileY1 = int(y1 >> TileShiftY);
+    drawn.TileY2 = int(((y2 - 1) >> TileShiftY) + 1);
     if (tx1 >> 6 == (tx2 - 1) >> 6)
-        sprite.FTileMask = WordBits(tx1 >> 6, tx1, tx2);
+        drawn.TileMask = WordBits(tx1 >> 6, tx1, tx2);
+}
+
+template <class F> void TSpriteEngine::ForEachRestCell(const TDrawnLook& drawn, F&& f) {
+    if (drawn.TileX2 <= drawn.TileX1 || drawn.TileY2 <= drawn.TileY1)
+        return;
+    const int cx1 = drawn.TileX1 >> RestCellShiftX, cx2 = (drawn.TileX2 - 1) >> RestCellShiftX;
+    const int cy1 = drawn.TileY1 >> RestCellShiftY, cy2 = (drawn.TileY2 - 1) >> RestCellShiftY;
+    for (int cy = cy1; cy <= cy2; ++cy)
+        for (int cx = cx1; cx <= cx2; ++cx)
+            f(size_t(cy) * size_t(FRestCellsW) + size_t(cx));
+}
+
+void TSpriteEngine::AddToRestCells(int slot) {
+    ForEachRestCell(FRestLooks[size_t(slot)].Drawn,
+                    [&](size_t cell) { FRestCells[cell].push_back(slot); });
+}
+
+void TSpriteEngine::TakeFromRestCells(int slot) {
+    ForEachRestCell(FRestLooks[size_t(slot)].Drawn, [&](size_t at) {
+        // Order within a cell does not matter: the draws are sorted by their order.
+        std::vector<int>& cell = FRestCells[at];
+        auto found = std::find(cell.begin(), cell.end(), slot);
+        if (found != cell.end()) {
+            *found = cell.back();
+            cell.pop_back();
+        }
+    });
+}
+
+void TSpriteEngine::FillRestCells() {
+    // Counted first, so that each cell takes its room once.
+    FRestCellCounts.assign(FRestCells.size(), 0);
+    for (const TRestLook& rest : FRestLooks)
+        ForEachRestCell(rest.Drawn, [&](size_t cell) { ++FRestCellCounts[cell]; });
+    for (size_t cell = 0; cell < FRestCells.size(); ++cell)
+        FRestCells[cell].reserve(size_t(FRestCellCounts[cell]));
+    for (size_t slot = 0; slot < FRestLooks.size(); ++slot)
+        AddToRestCells(int(slot));
+}
+
+void TSpriteEngine::PlaceRest(TSprite& sprite) {
+    const TDrawnLook& drawn = sprite.FDrawn;
+    if (drawn.TileX2 <= drawn.TileX1) { // nothing on the surface
+        DropRest(sprite);
+        return;
+    }
+    // While the records are made anew the cells are filled at the end.
+    if (sprite.FRestSlot >= 0) {
+        if (!FRestRebuild)
+            TakeFromRestCells(sprite.FRestSlot);
+    } else if (FFreeRestSlots.empty()) {
+        sprite.FRestSlot = int(FRestLooks.size());
+        FRestLooks.emplace_back();
+        FRestSeen.push_back(0);
+    } else {
+        sprite.FRestSlot = FFreeRestSlots.back();
+        FFreeRestSlots.pop_back();
+    }
+    FRestLooks[size_t(sprite.FRestSlot)] = {drawn, sprite.FZ, sprite.FOrder};
+    if (!FRestRebuild)
+        AddToRestCells(sprite.FRestSlot);
+}
+
+void TSpriteEngine::DropRest(TSprite& sprite) {
+    const int slot = sprite.FRestSlot;
+    if (slot < 0)
+        return;
+    TakeFromRestCells(slot);
+    FFreeRestSlots.push_back(slot);
+    sprite.FRestSlot = -1;
+}
+
+void TSpriteEngine::ClearRest() {
+    FRestLooks.clear();
+    FFreeRestSlots.clear();
+    FRestSeen.clear();
+    for (std::vector<int>& cell : FRestCells)
+        cell.clear();
+}
+
+bool TSpriteEngine::MeetsChanged(const TDrawnLook& drawn) const {
+    const TBox c = FChangedTiles;
+    const int ty1 = std::max(drawn.TileY1, c.Y1), ty2 = std::min(drawn.TileY2, c.Y2);
+    if (ty1 >= ty2 || drawn.TileX1 >= c.X2 || drawn.TileX2 <= c.X1)
+        return false;
+    // Most looks lie in one word of a row of tiles: a look that meets no changed tile is passed
+    // by with a test a row. The others are drawn where their tiles changed, if anywhere.
+    const uint64_t mask = drawn.TileMask;
+    if (mask == 0)
+        return true;
+    const uint64_t* bits = FTileBits.data() + size_t(drawn.TileX1 >> 6);
+    for (int ty = ty1; ty < ty2; ++ty)
+        if ((bits[size_t(ty) * size_t(FTileWords)] & mask) != 0)
+            return true;
+    return false;
+}
+
+void TSpriteEngine::GatherDraws() {
+    FDraws.clear();
+    for (const TSprite* sprite : FMovers)
+        if (sprite->FDrawn.Look.Source && MeetsChanged(sprite->FDrawn))
+            FDraws.push_back({sprite->FZ, sprite->FOrder, &sprite->FDrawn});
+    // The resting looks in the cells under the changed rectangles (in tiles still): each cell
+    // once, each look once.
+    ++FRestVisit;
+    for (const TBox& r : FRects)
+        for (int cy = r.Y1 >> RestCellShiftY; cy <= (r.Y2 - 1) >> RestCellShiftY; ++cy)
+            for (int cx = r.X1 >> RestCellShiftX; cx <= (r.X2 - 1) >> RestCellShiftX; ++cx) {
+                const size_t cell = size_t(cy) * size_t(FRestCellsW) + size_t(cx);
+                if (FRestCellSeen[cell] == FRestVisit)
+                    continue;
+                FRestCellSeen[cell] = FRestVisit;
+                for (int slot : FRestCells[cell]) {
+                    if (FRestSeen[size_t(slot)] == FRestVisit)
+                        continue;
+                    FRestSeen[size_t(slot)] = FRestVisit;
+                    const TRestLook& rest = FRestLooks[size_t(slot)];
+                    if (MeetsChanged(rest.Drawn))
+                        FDraws.push_back({rest.Z, rest.Order, &rest.Drawn});
+                }
+            }
+    // In draw order: ascending Z, the later placed first among equal Z.
+    std::sort(FDraws.begin(), FDraws.end(), [](const TDraw& a, const TDraw& b) {
+        return a.Z != b.Z ? a.Z < b.Z : a.Order > b.Order;
+    });
 }
 
 void TSpriteEngine::RedrawChanged() {
@@ -579,10 +760,12 @@ void TSpriteEngine::RedrawChanged() {
         }
         FOpen.swap(FNextOpen);
     }
-    // Where each rectangle's run of tiles ends, then the rectangles in pixels, cleared.
+    // Where each rectangle's run of tiles ends, what is to be drawn over them, then the
+    // rectangles in pixels, cleared.
     FRectEnds.resize(FRects.size());
     for (size_t i = 0; i < FRects.size(); ++i)
         FRectEnds[i] = FRects[i].X2;
+    GatherDraws();
     const int w = surface.Width, h = surface.Height;
     for (TBox& r : FRects) {
         r = {r.X1 * tw, r.Y1 * th, std::min(r.X2 * tw, w), std::min(r.Y2 * th, h)};
@@ -592,42 +775,33 @@ void TSpriteEngine::RedrawChanged() {
     }
     if (FRectStamps.size() < FRects.size())
         FRectStamps.resize(FRects.size());
-    for (const TSprite* sprite : FFrameLooks) {
-        const int ty1 = std::max(sprite->FTileY1, c.Y1);
-        const int ty2 = std::min(sprite->FTileY2, c.Y2);
-        const int tx1 = sprite->FTileX1, tx2 = sprite->FTileX2;
-        if (ty1 >= ty2 || tx1 >= c.X2 || tx2 <= c.X1)
-            continue;
-        // Most looks lie in one word of a row of tiles: a look that meets no changed tile is
-        // passed by with a test a row.
-        if (const uint64_t mask = sprite->FTileMask) {
-            const uint64_t* bits = FTileBits.data() + size_t(tx1 >> 6);
-            bool meets = false;
-            for (int ty = ty1; ty < ty2 && !meets; ++ty)
-                meets = (bits[size_t(ty) * size_t(FTileWords)] & mask) != 0;
-            if (!meets)
-                continue;
-        }
-        const TSpriteLook& look = sprite->FDrawn;
-        // Each rectangle the sprite's tiles meet, once.
-        ++FRectStamp;
-        for (int ty = ty1; ty < ty2; ++ty) {
-            const uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
-            const uint64_t* bits = FTileBits.data() + size_t(ty) * size_t(FTileWords);
-            for (int word = tx1 >> 6; word <= (tx2 - 1) >> 6; ++word) {
-                // Only the changed tiles of the row, found by their bits, a run at a time: all
-                // the tiles of a run are in its rectangle.
-                uint64_t b = bits[word] & WordBits(word, tx1, tx2);
-                while (b != 0) {
-                    const int tx = word * 64 + std::countr_zero(b);
-                    const size_t id = size_t(ids[tx]) - 1;
-                    b &= ~WordBits(word, 0, FRectEnds[id]);
-                    if (FRectStamps[id] == FRectStamp)
-                        continue;
-                    FRectStamps[id] = FRectStamp;
-                    const TBox& r = FRects[id];
-                    DrawClipped(surface, look, r.X1, r.Y1, r.X2, r.Y2);
-                }
+    for (const TDraw& draw : FDraws)
+        DrawOverChanged(*draw.Drawn);
+}
+
+void TSpriteEngine::DrawOverChanged(const TDrawnLook& drawn) {
+    const TBox c = FChangedTiles;
+    const int ty1 = std::max(drawn.TileY1, c.Y1), ty2 = std::min(drawn.TileY2, c.Y2);
+    const int tx1 = drawn.TileX1, tx2 = drawn.TileX2;
+    TSurface& surface = *Surface;
+    // Each rectangle the look's tiles meet, once.
+    ++FRectStamp;
+    for (int ty = ty1; ty < ty2; ++ty) {
+        const uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
+        const uint64_t* bits = FTileBits.data() + size_t(ty) * size_t(FTileWords);
+        for (int word = tx1 >> 6; word <= (tx2 - 1) >> 6; ++word) {
+            // Only the changed tiles of the row, found by their bits, a run at a time: all the
+            // tiles of a run are in its rectangle.
+            uint64_t b = bits[word] & WordBits(word, tx1, tx2);
+            while (b != 0) {
+                const int tx = word * 64 + std::countr_zero(b);
+                const size_t id = size_t(ids[tx]) - 1;
+                b &= ~WordBits(word, 0, FRectEnds[id]);
+                if (FRectStamps[id] == FRectStamp)
+                    continue;
+                FRectStamps[id] = FRectStamp;
+                const TBox& r = FRects[id];
+                DrawClipped(surface, drawn.Look, r.X1, r.Y1, r.X2, r.Y2);
             }
         }
     }

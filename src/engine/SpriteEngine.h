@@ -23,6 +23,14 @@ struct TSpriteLook {
     bool operator==(const TSpriteLook&) const = default;
 };
 
+// What the redraw keeps of a look it drew: the look, the tiles of the surface it meets, and its
+// bits there when it lies in one word of a row of tiles (else 0).
+struct TDrawnLook {
+    TSpriteLook Look;
+    int TileX1 = 0, TileY1 = 0, TileX2 = 0, TileY2 = 0;
+    uint64_t TileMask = 0;
+};
+
 class TSprite {
 public:
     explicit TSprite(TSpriteEngine& engine);
@@ -52,14 +60,20 @@ public:
     void MarkDead();
     // Declares that X, Y, Width and Height never change again and that the move handler does
     // nothing, ever (frame pieces, blocks: the animation step of a sprite with no frames to
-    // step): the move pass passes the sprite by, and collision checks find it by place instead
-    // of walking past it. One way.
+    // step): the move pass passes the sprite by, collision checks find it by place instead of
+    // walking past it, and the redraw looks at it only when told (LookChanged). One way.
     void SetStill();
     bool Still() const { return FStill; }
     // The same for a while: true declares that, until SetResting(false), the box stays as it
     // is and the move handler would do nothing (a digit cell, a ship icon, a panel at rest).
     void SetResting(bool resting);
     bool Resting() const { return FResting; }
+    // Tells the engine that what Draw draws may have changed. The redraw passes still and
+    // resting sprites by until then; an image sprite's picture and frame tell it themselves.
+    void LookChanged() {
+        if ((FStill || FResting) && !FMarked)
+            Mark();
+    }
     // Calls OnCollision for every collidable sprite overlapping this one's box as it is now;
     // returns the number of calls.
     int CheckCollisions();
@@ -93,19 +107,22 @@ public:
 private:
     friend class TSpriteEngine;
     friend class TImageSprite;
+    void Mark();
     int FZ = 0;
     bool FDead = false;
     bool FStill = false;
     bool FResting = false;
-    bool FImage = false; // a TImageSprite
-    uint64_t FSeq = 0;   // creation order
-    uint64_t FStamp = 0; // last collision check that collected it
-    // What the last redraw drew of it, the tiles that meets (with their bits when they lie in
-    // one word of a row, else 0), and whether its place in the draw order changed since.
-    TSpriteLook FDrawn;
-    int FTileX1 = 0, FTileY1 = 0, FTileX2 = 0, FTileY2 = 0;
-    uint64_t FTileMask = 0;
+    bool FImage = false;  // a TImageSprite
+    bool FMarked = false; // still or resting, to be looked at by the next redraw
+    uint64_t FSeq = 0;    // creation order
+    uint64_t FStamp = 0;  // last collision check that collected it
+    // When it took its place in the draw order: among equal Z the later is drawn first.
+    uint64_t FOrder = 0;
+    // What the last redraw drew of it, and whether its place in the draw order changed since.
+    TDrawnLook FDrawn;
     bool FRestack = true;
+    // Its record among the resting looks the redraw finds by place (-1: none).
+    int FRestSlot = -1;
     // What an image sprite's look was worked out from, so that an unchanged sprite costs the
     // redraw a comparison (an image item's frame size changed without its Restore is not seen).
     struct TLookFrom {
@@ -117,15 +134,39 @@ private:
     std::shared_ptr<TSprite*> FHandle;
 };
 
+// A field of an image sprite's look, its picture or its frame: read as the value, and a write
+// that changes it tells the engine (TSprite::LookChanged).
+template <class T> class TLookField {
+public:
+    TLookField(TSprite& owner, T value) : FOwner(owner), FValue(value) {}
+    TLookField(const TLookField&) = delete;
+    TLookField& operator=(const TLookField& other) { return *this = other.FValue; }
+    TLookField& operator=(T value) {
+        if (!(value == FValue)) {
+            FValue = value;
+            FOwner.LookChanged();
+        }
+        return *this;
+    }
+    TLookField& operator+=(T step) { return *this = FValue + step; }
+    TLookField& operator-=(T step) { return *this = FValue - step; }
+    operator T() const { return FValue; }
+    T operator->() const { return FValue; }
+
+private:
+    TSprite& FOwner;
+    T FValue;
+};
+
 // A sprite that shows a frame of an image-list item and animates over its frames.
 class TImageSprite : public TSprite {
 public:
     explicit TImageSprite(TSpriteEngine& engine);
 
-    TPictureCollectionItem* Image = nullptr;
+    TLookField<TPictureCollectionItem*> Image{*this, nullptr};
     int FrameCount = 0;
     bool FrameLooped = false;
-    double FramePos = 0;
+    TLookField<double> FramePos{*this, 0};
     double FrameSpeed = 0;
     bool PixelTest = false;
 
@@ -183,12 +224,17 @@ public:
     // draws only where something changed since the last Redraw: where a sprite's look or place
     // in the draw order changed, where a freed sprite was, and what was written on the surface
     // meanwhile (TSurface::TakeDamage). Everything is redrawn after the surface or any picture
-    // changed, and while a sprite whose look cannot be told is on the surface.
+    // changed, and while a sprite whose look cannot be told is on the surface. Still and
+    // resting sprites cost it nothing unless something changes under them or they are told
+    // to it (TSprite::LookChanged).
     void Redraw();
     // True: every Redraw clears the whole surface and draws every sprite (for comparison).
     bool FullRedraw = false;
     // The pixels the last Redraw cleared and drew over (the whole surface for a full one).
     int64_t RedrawnPixels() const { return FRedrawn; }
+    // The sprites whose looks the last Redraw looked at: the ones that move, and the still and
+    // resting ones only when marked (all of them after a whole redraw).
+    int LookedAt() const { return FLookedAt; }
     // Frees every sprite (at shut-down).
     void Clear();
 
@@ -220,9 +266,48 @@ private:
     std::vector<uint16_t> FTileRect; // the redraw's rectangle of a changed tile, plus one
     std::vector<TBox> FRects;        // the changed tiles as rectangles
     std::vector<int> FRectEnds;      // the tile after each rectangle's run
-    // What this redraw draws, in draw order: each sprite's look and its tiles.
-    std::vector<const TSprite*> FFrameLooks;
-    void PlaceInTiles(TSprite& sprite) const;
+    // Brings what the redraw knows of a sprite's look up to date; false when the look cannot
+    // be told. all: everything is looked at again (nothing drawn before is trusted).
+    bool LookAgain(TSprite& sprite, bool all);
+    void PlaceInTiles(TDrawnLook& drawn) const;
+    bool MeetsChanged(const TDrawnLook& drawn) const;
+    // The looks this redraw draws over the changed tiles, in draw order.
+    struct TDraw {
+        int Z;
+        uint64_t Order;
+        const TDrawnLook* Drawn;
+    };
+    std::vector<TDraw> FDraws;
+    void GatherDraws();
+    void DrawOverChanged(const TDrawnLook& drawn);
+    // The still and resting sprites' looks, apart from the sprites and compact, found by place
+    // through a grid of cells of tiles: the redraw passes them by unless a change is under
+    // them or they were marked.
+    struct TRestLook {
+        TDrawnLook Drawn;
+        int Z;
+        uint64_t Order;
+    };
+    static constexpr int RestCellShiftX = 2, RestCellShiftY = 3; // 4 x 8 tiles: 64 x 64 pixels
+    std::vector<TRestLook> FRestLooks;
+    std::vector<int> FFreeRestSlots;
+    std::vector<uint64_t> FRestSeen;     // the redraw that last met each record
+    std::vector<uint64_t> FRestCellSeen; // and each cell
+    std::vector<std::vector<int>> FRestCells;
+    int FRestCellsW = 0, FRestCellsH = 0;
+    std::vector<int> FRestCellCounts;
+    bool FRestRebuild = true; // the records are to be made anew at the next whole redraw
+    void PlaceRest(TSprite& sprite);
+    void DropRest(TSprite& sprite);
+    template <class F> void ForEachRestCell(const TDrawnLook& drawn, F&& f);
+    void AddToRestCells(int slot);
+    void TakeFromRestCells(int slot);
+    void FillRestCells();
+    void ClearRest();
+    // The still and resting sprites marked for the next redraw, and those it is looking at.
+    std::vector<TSprite*> FMarked, FMarking;
+    uint64_t FRestVisit = 0;
+    uint64_t FNextOrder = 1;
     std::vector<size_t> FOpen, FNextOpen;
     std::vector<uint64_t> FRectStamps;
     uint64_t FRectStamp = 0;
@@ -234,6 +319,7 @@ private:
     int FLastW = 0, FLastH = 0;
     uint64_t FLastAssigns = 0;
     int64_t FRedrawn = 0;
+    int FLookedAt = 0;
     std::vector<TSprite*> FList;     // creation order; the engine owns these
     std::vector<TSprite*> FDrawList; // ascending Z
     std::vector<TSprite*> FDeadList; // order of marking

@@ -10,16 +10,23 @@ namespace {
 std::atomic<uint64_t> GAssigns{0};
 
 // Copies n pixels between surfaces (never the same one). Most opaque runs of a sprite's rows
-// are short, where a call of memcpy costs more than the copy: up to 31 pixels are moved inline
-// as two fixed-size moves that overlap in the middle, each reading only the source.
+// are short, where a call of memcpy costs more than the copy: up to 127 pixels are moved inline,
+// 32 at a time and the rest as two fixed-size moves that overlap in the middle, each reading
+// only the source.
 inline void CopyRun(uint16_t* to, const uint16_t* from, size_t n) {
     auto two = [&](auto size) {
         constexpr size_t k = decltype(size)::value; // pixels a move
         std::memcpy(to, from, k * 2);
         std::memcpy(to + n - k, from + n - k, k * 2);
     };
-    if (n >= 32)
+    if (n >= 128) {
         std::memcpy(to, from, n * 2);
+        return;
+    }
+    for (; n > 64; n -= 32, to += 32, from += 32)
+        std::memcpy(to, from, 64);
+    if (n >= 32)
+        two(std::integral_constant<size_t, 32>{});
     else if (n >= 16)
         two(std::integral_constant<size_t, 16>{});
     else if (n >= 8)
@@ -169,7 +176,7 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
     Damage(dstX, dstY, dstX + w, dstY + h);
     if (src.FMask.empty()) {
         for (int y = 0; y < h; ++y)
-            std::memcpy(Row(dstY + y) + dstX, src.Row(srcY + y) + srcX, size_t(w) * 2);
+            CopyRun(Row(dstY + y) + dstX, src.Row(srcY + y) + srcX, size_t(w));
         return;
     }
     const int right = srcX + w;

@@ -154,6 +154,35 @@ TEST(Mixer, ClipEndsAcrossCallsAreRemoved) {
     EXPECT_EQ(mixer.Playing(), 1);
 }
 
+// Silent only once nothing plays and the limiter has recovered: a device resting from then on
+// loses nothing, and the next clip starts at full gain as on a mixer that never stopped.
+TEST(Mixer, SilentOnlyOnceNothingPlaysAndTheGainIsBack) {
+    TMixer mixer;
+    EXPECT_TRUE(mixer.Silent());
+    TWave quiet = Constant16(1000, 50);
+    mixer.Play(quiet);
+    EXPECT_FALSE(mixer.Silent()) << "a clip playing";
+    MixFrames(mixer, 100, 11025, 1);
+    EXPECT_TRUE(mixer.Silent()) << "the clip played out";
+
+    // A pile-up takes the gain down; it comes back over silence, in its own time.
+    TWave loud = Constant16(30000, 20);
+    for (int i = 0; i < 4; ++i)
+        mixer.Play(loud);
+    MixFrames(mixer, 40, 11025, 1);
+    EXPECT_EQ(mixer.Playing(), 0);
+    EXPECT_FALSE(mixer.Silent()) << "the gain still recovering";
+    int frames = 0;
+    while (!mixer.Silent() && frames < 11025) {
+        MixFrames(mixer, 64, 11025, 1);
+        frames += 64;
+    }
+    EXPECT_TRUE(mixer.Silent());
+    mixer.Play(quiet);
+    for (int16_t s : MixFrames(mixer, 20, 11025, 1))
+        ASSERT_EQ(s, 1000) << "the next clip at full gain";
+}
+
 struct TPileUpCase {
     bool Noise; // full-scale white noise, or else a full-scale sine
     int Copies;

@@ -114,6 +114,28 @@ TEST_F(RedrawFixture, EveryChangeShowsAsAFullRedraw) {
         {"a bigger box", [](RedrawFixture& f) { f.S[3]->Width = 40; }},
         {"off the surface", [](RedrawFixture& f) { f.S[4]->X = -100; }},
         {"back on it", [](RedrawFixture& f) { f.S[4]->X = -3; }},
+        // Still and resting sprites are passed by until something tells the engine.
+        {"comes to rest", [](RedrawFixture& f) { f.S[1]->SetResting(true); }},
+        {"a resting sprite's next frame", [](RedrawFixture& f) { f.S[1]->FramePos = 1; }},
+        {"a resting sprite's other picture", [](RedrawFixture& f) { f.S[1]->Image = &f.Big; }},
+        {"made still", [](RedrawFixture& f) { f.S[3]->SetStill(); }},
+        {"a still sprite's other picture", [](RedrawFixture& f) { f.S[3]->Image = &f.Big; }},
+        {"a move over resting and still ones", [](RedrawFixture& f) { f.S[0]->X += 9; }},
+        {"a resting sprite restacked", [](RedrawFixture& f) { f.S[1]->SetZ(1); }},
+        {"written over under a still one",
+         [](RedrawFixture& f) { f.Back.FillRect(50, 38, 60, 44, 0xF800); }},
+        {"woken and moved",
+         [](RedrawFixture& f) {
+             f.S[1]->SetResting(false);
+             f.S[1]->X -= 5;
+         }},
+        {"resting again where it went", [](RedrawFixture& f) { f.S[1]->SetResting(true); }},
+        {"a still sprite freed",
+         [](RedrawFixture& f) {
+             f.S[3]->MarkDead();
+             f.Engine.SweepDead();
+             f.S.erase(f.S.begin() + 3);
+         }},
         {"freed",
          [](RedrawFixture& f) {
              f.S[2]->MarkDead();
@@ -182,6 +204,49 @@ TEST_F(RedrawFixture, EveryChangeShowsAsAFullRedraw) {
     presented = Back.Pixels;
     Back.FillRect(40, 2, 60, 6, 0x07E0);
     ExpectToldSince(presented, "bars after the redraw");
+}
+
+// The redraw looks only at the sprites that move and at the still and resting ones it was told
+// of: a field of still sprites costs it nothing while nothing changes them.
+TEST(RedrawLooks, StillAndRestingSpritesArePassedByUntilTold) {
+    TSpriteEngine engine;
+    TSurface back(64, 48);
+    engine.Surface = &back;
+    TPictureCollectionItem item;
+    item.Picture = Holed(8, 8, 3);
+    item.TransparentColor = RGB(255, 0, 255);
+    item.Restore();
+    std::vector<TImageSprite*> field;
+    for (int i = 0; i < 40; ++i) {
+        auto* s = new TImageSprite(engine);
+        s->SetImage(item);
+        s->X = 8 * (i % 8);
+        s->Y = 8 * (i / 8);
+        if (i % 2)
+            s->SetResting(true);
+        else
+            s->SetStill();
+        field.push_back(s);
+    }
+    auto* mover = new TImageSprite(engine);
+    mover->SetImage(item);
+    engine.Redraw();
+    EXPECT_EQ(engine.LookedAt(), 41) << "the first redraw looks at everything";
+    mover->X += 3;
+    engine.Redraw();
+    EXPECT_EQ(engine.LookedAt(), 1);
+    field[4]->FramePos = 0; // the same frame: nothing changed, nothing told
+    field[5]->Image = &item;
+    engine.Redraw();
+    EXPECT_EQ(engine.LookedAt(), 1);
+    field[6]->SetZ(2);
+    field[7]->LookChanged();
+    engine.Redraw();
+    EXPECT_EQ(engine.LookedAt(), 3);
+    field[9]->SetResting(false); // moves again: looked at every time
+    engine.Redraw();
+    engine.Redraw();
+    EXPECT_EQ(engine.LookedAt(), 2);
 }
 
 TEST_F(RedrawFixture, RedrawsOnlyAroundWhatChanged) {

@@ -60,6 +60,8 @@ void THeadlessPlatform::OpenWindow(const std::string& caption, int width, int he
 
 void THeadlessPlatform::Present(const TSurface& frame, const std::vector<TBox>* changed) {
     ++Presented;
+    if (PresentTo)
+        PresentTo->Present(frame, changed);
     if (!KeepFrames)
         return;
     LastHinted = changed != nullptr;

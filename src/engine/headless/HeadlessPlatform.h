@@ -38,6 +38,9 @@ public:
     // False: presents are counted but not copied into LastFrame, for benchmarks that time the
     // tick itself (the real platform's present is measured on its own).
     bool KeepFrames = true;
+    // Set: every present goes on to this platform as well (a real window's, for benchmarks that
+    // time the tick with the present's own work).
+    TPlatform* PresentTo = nullptr;
     int Presented = 0;
     // What the last present said had changed (kept with the frame); false: it did not say.
     bool LastHinted = false;

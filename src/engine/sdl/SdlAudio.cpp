@@ -1,9 +1,21 @@
-// The SDL audio device: opening it, its callback into the mixer, closing it.
+// The SDL audio device: opening it, its callback into the mixer, its rest, closing it.
 #include "engine/sdl/SdlAudio.h"
 
 #include "engine/Mixer.h"
 
 #include <cstring>
+
+bool TSoundRest::Decide(uint64_t nowMs, bool silent, bool waiting) {
+    if (!silent) {
+        FQuiet = false;
+        return false;
+    }
+    if (!FQuiet) {
+        FQuiet = true;
+        FQuietSince = nowMs;
+    }
+    return waiting || nowMs - FQuietSince >= QuietMs;
+}
 
 bool TSdlAudio::Open(TMixer& mixer) {
     Close();
@@ -31,11 +43,33 @@ bool TSdlAudio::Open(TMixer& mixer) {
 }
 
 void TSdlAudio::Close() {
+    // A resting device's thread waits for the lock: it must have it to end.
+    Wake();
     // Closing waits for a callback that is running, so the mixer is left alone afterwards.
     if (FDevice != 0)
         SDL_CloseAudioDevice(FDevice);
     FDevice = 0;
     FMixer = nullptr;
+    FRest = TSoundRest();
+}
+
+void TSdlAudio::Update(uint64_t nowMs, bool waiting) {
+    if (FDevice == 0 || FResting || !FRest.Decide(nowMs, FMixer->Silent(), waiting))
+        return;
+    // SDL 2's paused device would go on running its thread to write silence. Held locked, the
+    // thread waits for the lock before its next callback and takes no time at all; what the
+    // device played last was silence, so nothing clicks when it stops or starts again. Clips
+    // are only started on this thread, so nothing can start between the test and the lock.
+    SDL_LockAudioDevice(FDevice);
+    FResting = true;
+}
+
+void TSdlAudio::Wake() {
+    FRest.Woken();
+    if (!FResting)
+        return;
+    FResting = false;
+    SDL_UnlockAudioDevice(FDevice);
 }
 
 // Runs on SDL's audio thread.

@@ -14,8 +14,20 @@ int ScaleAxis(Sint16 value) {
 void TSdlJoystick::Attach() {
     if (FJoystick || !SDL_WasInit(SDL_INIT_JOYSTICK))
         return;
+    // Looking at the devices costs system calls; at every poll, a good part of a frame's time.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     for (int i = 0; i < SDL_NumJoysticks() && !FJoystick; ++i)
         DeviceAdded(i);
+}
+
+void TSdlJoystick::Update(uint64_t nowMs) {
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK))
+        return;
+    if (!FJoystick && FLooked && nowMs - FLookedAt < 1000)
+        return;
+    FLooked = true;
+    FLookedAt = nowMs;
+    SDL_JoystickUpdate();
 }
 
 void TSdlJoystick::DeviceAdded(int index) {

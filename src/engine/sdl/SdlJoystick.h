@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 // The first joystick, followed as devices come and go while the game runs.
 class TSdlJoystick {
 public:
@@ -13,8 +15,12 @@ public:
     TSdlJoystick(const TSdlJoystick&) = delete;
     TSdlJoystick& operator=(const TSdlJoystick&) = delete;
 
-    // Opens the first device present, when none is open yet.
+    // Opens the first device present, when none is open yet. From the first call on, SDL no
+    // longer looks at the joysticks at every event poll: Update does.
     void Attach();
+    // Once a frame: brings the open device's state up to date, or, with none open, looks for
+    // devices plugged in, once a second (SDL tells of them as events).
+    void Update(uint64_t nowMs);
     // SDL_JOYDEVICEADDED (device index) and SDL_JOYDEVICEREMOVED (instance id).
     void DeviceAdded(int index);
     void DeviceRemoved(SDL_JoystickID instance);
@@ -26,4 +32,6 @@ public:
 private:
     SDL_Joystick* FJoystick = nullptr;
     SDL_JoystickID FInstance = -1;
+    bool FLooked = false;
+    uint64_t FLookedAt = 0; // when the devices were last looked at
 };

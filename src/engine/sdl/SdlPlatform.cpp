@@ -178,6 +178,7 @@ public:
 
     bool OpenAudio(TMixer& mixer) override { return FAudio.Open(mixer); }
     void CloseAudio() override { FAudio.Close(); }
+    void SoundStarted(const std::string& list, const std::string& item) override;
 
     void ShowMessageBox(const std::string& caption, const std::string& text) override;
 
@@ -253,6 +254,10 @@ private:
     std::vector<SDL_Rect> FWindowRects;
     TFramePacer FPacer{FramesPerSecond};
     int FTicksDue = 1;
+    // The window system is asked for new events once a frame, not at every poll.
+    bool FPumpDue = true;
+    int64_t FPumpedAt = 0;
+    void PumpOnceAFrame();
     TKeyMap FKeys;
     TSdlJoystick FJoystick;
     TSdlAudio FAudio;
@@ -637,7 +642,9 @@ void TSdlPlatform::Present(const TSurface& frame, const std::vector<TBox>* chang
         Show(whole || FNeedClear);
     FTicksDue = FPacer.Wait();
     if (FPacer.DropVsync())
-        SDL_RenderSetVSync(FRenderer, 0); // presents keep missing blanks: pace by the clock
+        SDL_RenderSetVSync(FRenderer, 0); // vsync costs frames or shows them unevenly
+    FPumpDue = true;
+    FAudio.Update(Milliseconds(), false);
 }
 
 void TSdlPlatform::SetWindowIcon(const TPicture& picture, const std::vector<uint8_t>& alpha) {
@@ -690,9 +697,28 @@ TMouseState TSdlPlatform::Mouse() {
     return state;
 }
 
+void TSdlPlatform::SoundStarted(const std::string& list, const std::string& item) {
+    (void)list;
+    (void)item;
+    FAudio.Wake();
+}
+
+void TSdlPlatform::PumpOnceAFrame() {
+    // After each present, or a frame's time after the last time when none came (a tick that
+    // showed nothing): SDL_PollEvent would ask the window system and the devices at every call.
+    const int64_t now = TFramePacer::Now();
+    if (!FPumpDue && now - FPumpedAt < 1'000'000'000 / FramesPerSecond)
+        return;
+    SDL_PumpEvents();
+    FJoystick.Update(Milliseconds());
+    FPumpDue = false;
+    FPumpedAt = now;
+}
+
 bool TSdlPlatform::PollEvent(TEvent& event) {
+    PumpOnceAFrame();
     SDL_Event sdl;
-    while (SDL_PollEvent(&sdl))
+    while (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         if (Translate(sdl, event))
             return true;
     return false;
@@ -701,6 +727,8 @@ bool TSdlPlatform::PollEvent(TEvent& event) {
 bool TSdlPlatform::WaitEvent(TEvent& event, int timeoutMs) {
     if (PollEvent(event))
         return true;
+    // Nothing to tick (paused, in the background): the sound device rests once nothing plays.
+    FAudio.Update(Milliseconds(), true);
     const uint64_t deadline = Milliseconds() + uint64_t(timeoutMs > 0 ? timeoutMs : 0);
     // Events the game does not see (a joystick plugged in) do not end the wait.
     for (;;) {
