@@ -19,15 +19,15 @@ inline void CopyRun(uint16_t* to, const uint16_t* from, size_t n) {
         std::memcpy(to, from, k * 2);
         std::memcpy(to + n - k, from + n - k, k * 2);
     };
-    if (n >= 128) {
-        std::memcpy(to, from, n * 2);
-        return;
-    }
-    for (; n > 64; n -= 32, to += 32, from += 32)
-        std::memcpy(to, from, 64);
-    if (n >= 32)
+    if (n >= 32) {
+        if (n >= 128) {
+            std::memcpy(to, from, n * 2);
+            return;
+        }
+        for (; n > 64; n -= 32, to += 32, from += 32)
+            std::memcpy(to, from, 64);
         two(std::integral_constant<size_t, 32>{});
-    else if (n >= 16)
+    } else if (n >= 16)
         two(std::integral_constant<size_t, 16>{});
     else if (n >= 8)
         two(std::integral_constant<size_t, 8>{});
