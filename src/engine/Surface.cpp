@@ -66,9 +66,7 @@ void TSurface::NoteChanged(const TBox& box) {
                  std::min(box.Y2, Height)};
     if (b.Empty())
         return;
-    // Many small boxes (a presenter that has not taken them for a while) become their hull.
-    constexpr size_t Most = 512;
-    if (FChanged.size() >= Most) {
+    if (FChanged.size() >= MostChanges) {
         TBox& hull = FChanged.front();
         for (const TBox& c : FChanged) {
             hull.X1 = std::min(hull.X1, c.X1);

@@ -4,6 +4,7 @@
 
 #include "engine/Picture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,7 +67,10 @@ public:
     // For a presenter that sends only what changed: NoteChanged records a box a redraw rewrote
     // wholesale (the sprite engine, which takes the damage of its own drawing), and
     // TakeChanges moves every box noted since its last call into out, with the damage not yet
-    // taken. Nothing outside those boxes changed since that call.
+    // taken. Nothing outside those boxes changed since that call. A box noted while MostChanges
+    // are kept (a presenter that has not taken them for a while) first turns those into their
+    // hull, so that the boxes kept stay few.
+    static constexpr size_t MostChanges = 512;
     void NoteChanged(const TBox& box);
     void TakeChanges(std::vector<TBox>& out);
     // Counts every Assign of any surface: a picture that changed under a sprite shows on the

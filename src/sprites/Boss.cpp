@@ -39,9 +39,9 @@ void TBoss::OnMove(int LagCount) {
         const double pw = paddle->Width;
         const double r = Field::RightWall(game.W(), Width);
         if (X >= r || p + pw <= X)
-            X -= 2;
-        if (X <= 10 || X <= p)
-            X += 2;
+            X -= BossStep;
+        if (X <= BossLeftLimit || X <= p)
+            X += BossStep;
         if (p == X) {
             game.BombX = X + Width - 70;
             game.BombY = Y + Height + 10;

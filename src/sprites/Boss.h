@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+// The boss turns right once its step has taken it to this X or further left; its right limit is
+// the playfield's right wall (Field::RightWall), where it turns left.
+constexpr int BossLeftLimit = 10;
+// Pixels the boss walks in a move, left or right.
+constexpr int BossStep = 2;
+
 // The boss.
 class TBoss : public TImageSprite {
 public:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -206,6 +207,81 @@ TEST(FramePacingChoices, FarBehindRunsAFewTicksAndStartsAgain) {
     // Into the second slot after the one due gives two ticks, with no wait.
     TFrameSchedule::TStep two = schedule.AfterPresent(0, next.WakeAt + 2 * period + Ms);
     EXPECT_EQ(two.Ticks, 2);
+}
+
+// A schedule on the clock from 0, with its slots at whole periods, and one late frame in it.
+class TLateFrame {
+public:
+    TLateFrame() {
+        FSchedule.Restart(false);
+        FSchedule.AfterPresent(0, 0);
+        FNext = FSchedule.Period();
+    }
+    // A frame whose present returns once `slots` slots have begun since the one it was due in,
+    // `into` nanoseconds into the last of them.
+    TFrameSchedule::TStep Late(int slots, int64_t into) {
+        FNow = FNext + (slots - 1) * FSchedule.Period() + into;
+        FNext += slots * FSchedule.Period(); // where a schedule that caught up goes on
+        return FSchedule.AfterPresent(FNow, FNow);
+    }
+    // The ticks of the frames after it, each on time, up to the first that runs only its own.
+    std::vector<int> TicksAfter() {
+        std::vector<int> ticks;
+        int64_t now = FNow;
+        for (int frame = 0; frame < 1000; ++frame) {
+            const TFrameSchedule::TStep step = FSchedule.AfterPresent(now, now);
+            if (step.Ticks == 1)
+                break;
+            ticks.push_back(step.Ticks);
+            now = step.WakeAt;
+        }
+        return ticks;
+    }
+
+private:
+    TFrameSchedule FSchedule{60};
+    int64_t FNext = 0, FNow = 0;
+};
+
+// Behind by up to MostOwed ticks (with those already owed), the schedule catches up: a frame
+// runs every slot that has begun up to MaxTicks, the rest are owed and repaid RepaidPerFrame a
+// frame beside each frame's own. Behind by more, it runs MaxTicks, drops the debt and starts
+// again. Each case at the start and at the end of its last slot.
+TEST(FramePacingChoices, CatchesUpToTheMostOwedAndStartsAgainPastIt) {
+    constexpr int Max = TFrameSchedule::MaxTicks, Most = TFrameSchedule::MostOwed,
+                  Repaid = TFrameSchedule::RepaidPerFrame, Debt = 6;
+    static_assert(Debt > Repaid && Debt + Max <= Most, "a debt that one late frame leaves");
+    const struct {
+        int Owed;  // ticks owed before the late frame
+        int Slots; // slots begun since the one due
+        int Ticks; // ticks the late frame runs
+        int OwedAfter;
+    } cases[] = {
+        {0, 1, 1, 0},
+        {0, Max - 1, Max - 1, 0},
+        {0, Max, Max, 0},
+        {0, Max + 1, Max, 1},
+        {0, Most, Max, Most - Max},           // owing the most: caught up
+        {0, Most + 1, Max, 0},                // owing more: started again
+        {Debt, 1, 1 + Repaid, Debt - Repaid}, // a late frame repays beside its own
+        {Debt, Max - Repaid, Max, Debt - Repaid},
+        {Debt, Max - Repaid + 1, Max, Debt - Repaid + 1},
+        {Debt, Most - Debt, Max, Most - Max}, // the debt counts towards the most
+        {Debt, Most - Debt + 1, Max, 0},
+    };
+    for (const auto& c : cases)
+        for (const int64_t into : {int64_t(0), TFrameSchedule(60).Period() - 1}) {
+            SCOPED_TRACE(::testing::Message() << "owing " << c.Owed << ", " << c.Slots
+                                              << " slots late, " << into << " ns into the last");
+            TLateFrame frame;
+            if (c.Owed > 0)
+                ASSERT_EQ(frame.Late(c.Owed + Max, into).Ticks, Max);
+            EXPECT_EQ(frame.Late(c.Slots, into).Ticks, c.Ticks);
+            std::vector<int> repaid;
+            for (int owed = c.OwedAfter; owed > 0; owed -= std::min(owed, Repaid))
+                repaid.push_back(1 + std::min(owed, Repaid));
+            EXPECT_EQ(frame.TicksAfter(), repaid);
+        }
 }
 
 } // namespace

@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// A box as gtest shows it in a failure.
+static void PrintTo(const TBox& box, std::ostream* out) {
+    *out << "[" << box.X1 << ", " << box.X2 << ") x [" << box.Y1 << ", " << box.Y2 << ")";
+}
 
 namespace {
 
@@ -288,6 +295,37 @@ TEST(SurfaceChanges, ManyNotedBoxesBecomeTheirHull) {
     told.clear();
     surface.TakeChanges(told);
     EXPECT_TRUE(told.empty()) << "taken once";
+}
+
+// Up to MostChanges boxes are told as they were noted; the next one first turns those kept into
+// their hull, and is told after it.
+TEST(SurfaceChanges, BoxesBecomeTheirHullOnlyPastTheMost) {
+    const struct {
+        size_t Notes;
+        bool Hull;
+    } cases[] = {{TSurface::MostChanges - 1, false},
+                 {TSurface::MostChanges, false},
+                 {TSurface::MostChanges + 1, true}};
+    for (const auto& c : cases) {
+        TSurface surface(64, 48);
+        std::vector<TBox> noted;
+        for (size_t i = 0; i < c.Notes; ++i) {
+            const int x = int(i % 64), y = int(i / 64 % 48);
+            noted.push_back({x, y, x + 1, y + 1});
+            surface.NoteChanged(noted.back());
+        }
+        std::vector<TBox> expected = noted;
+        if (c.Hull) {
+            TBox hull = noted[0];
+            for (size_t i = 0; i < TSurface::MostChanges; ++i)
+                hull = {std::min(hull.X1, noted[i].X1), std::min(hull.Y1, noted[i].Y1),
+                        std::max(hull.X2, noted[i].X2), std::max(hull.Y2, noted[i].Y2)};
+            expected = {hull, noted.back()};
+        }
+        std::vector<TBox> told;
+        surface.TakeChanges(told);
+        EXPECT_EQ(told, expected) << c.Notes << " boxes noted";
+    }
 }
 
 // A sprite that notes its moves.

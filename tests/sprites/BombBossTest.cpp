@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "engine/Random.h"
+#include "game/Field.h"
 #include "sprites/Bomb.h"
 #include "sprites/Boss.h"
 #include "sprites/Laser.h"
@@ -117,6 +118,40 @@ TEST_F(BombBossTest, BossBeyondItsRightLimitWalksLeftIn) {
     boss.X = r + 20;
     Tick();
     EXPECT_EQ(boss.X, r + 18);
+}
+
+// With the paddle beyond one of its limits, the boss walks up to that limit and stands there:
+// it turns right once its step has taken it to BossLeftLimit or further left, and left once it
+// stands at the right wall or past it. One tick from either side of each limit.
+TEST_F(BombBossTest, BossTurnsAtItsLimits) {
+    static_assert(BossLeftLimit == 10, "the boss turns right at X 10 or less");
+    enum TSide { Left, Right };
+    const struct {
+        TSide Paddle; // where the paddle is: beyond the left limit or the right one
+        int From;     // the boss's X before the tick, from its limit on that side
+        int To;       // and after it
+    } cases[] = {
+        {Left, 4, 2},   // two steps out: it walks
+        {Left, 3, 1},   // its step ends a pixel right of the limit: it walks
+        {Left, 2, 2},   // its step would end on the limit: it stands
+        {Left, 1, 1},   // its step would end past the limit: it stands
+        {Left, 0, 0},   // on the limit it stands
+        {Right, -2, 0}, // its step ends on the limit
+        {Right, -1, 1}, // a pixel short of the limit it walks, and ends a pixel past it
+        {Right, 0, 0},  // on the limit it stands
+        {Right, 1, 1},  // and past it
+    };
+    Ready();
+    TBoss& boss = Boss();
+    for (const auto& c : cases) {
+        const int limit = c.Paddle == Left ? BossLeftLimit : Field::RightWall(G().W(), boss.Width);
+        // Far enough out that the boss never reaches it.
+        G().Player.Get()->X = c.Paddle == Left ? -500 : G().W() + 500;
+        boss.X = limit + c.From;
+        Tick();
+        EXPECT_EQ(boss.X, limit + c.To)
+            << (c.Paddle == Left ? "left" : "right") << " limit, from " << c.From;
+    }
 }
 
 TEST_F(BombBossTest, BossDropsOneBombWhenItStepsExactlyOntoThePaddle) {
