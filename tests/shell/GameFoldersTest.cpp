@@ -2,6 +2,7 @@
 // program's data folder with each player's own under the XDG data folder.
 #include "shell/GameFolders.h"
 #include "engine/FileSystem.h"
+#include "engine/headless/FaultyFileSystem.h"
 #include "game/Game.h"
 #include "harness/HeadlessGame.h"
 
@@ -28,6 +29,7 @@ const char* const Shipped[][2] = {
 // An installed game: PREFIX/bin/bouncero and PREFIX/share/bouncero/System, read-only.
 struct InstalledGame : ::testing::Test {
     TTempDir Dir;
+    TFaultyFileSystem Files;
     std::string Prefix, Xdg;
     void SetUp() override {
         Prefix = Dir.Path() + "/prefix";
@@ -40,7 +42,7 @@ struct InstalledGame : ::testing::Test {
                 ::chmod(entry.path().c_str(), 0444);
     }
     TGameFolders Find() {
-        return FindGameFolders(Prefix + "/bin/bouncero", "../share/bouncero", Xdg.c_str(),
+        return FindGameFolders(Files, Prefix + "/bin/bouncero", "../share/bouncero", Xdg.c_str(),
                                "/home/nobody");
     }
 };
@@ -53,19 +55,20 @@ TEST_F(InstalledGame, DataFromTheShareFolderPlayerFilesUnderXdg) {
     EXPECT_EQ(folders.PlayerDir, Xdg + "/bouncero/");
 
     // XDG_DATA_HOME must be absolute to count; HOME's default stands in otherwise.
+    EXPECT_EQ(FindGameFolders(Files, Prefix + "/bin/bouncero", "../share/bouncero", "relative/xdg",
+                              "/home/ann")
+                  .PlayerDir,
+              "/home/ann/.local/share/bouncero/");
     EXPECT_EQ(
-        FindGameFolders(Prefix + "/bin/bouncero", "../share/bouncero", "relative/xdg", "/home/ann")
+        FindGameFolders(Files, Prefix + "/bin/bouncero", "../share/bouncero", nullptr, nullptr)
             .PlayerDir,
-        "/home/ann/.local/share/bouncero/");
-    EXPECT_EQ(
-        FindGameFolders(Prefix + "/bin/bouncero", "../share/bouncero", nullptr, nullptr).PlayerDir,
         "");
 }
 
 TEST_F(InstalledGame, FirstRunCopiesTheSettingsWritableAndNeverOverAPlayersOwn) {
     TGameFolders folders = Find();
     Dir.Write("xdg/bouncero/System/Result/MaxResult.txt", "1234\r\n");
-    ASSERT_EQ(PreparePlayerFolder(folders), "");
+    ASSERT_EQ(PreparePlayerFolder(Files, folders), "");
     EXPECT_EQ(Dir.Read("xdg/bouncero/System/BallSpeed/Speed.txt"), "3\r\n5\r\n");
     EXPECT_EQ(Dir.Read("xdg/bouncero/System/Levels/Levels.txt"), "1\r\n2\r\n");
     EXPECT_EQ(Dir.Read("xdg/bouncero/System/Result/MaxResult.txt"), "1234\r\n");
@@ -86,7 +89,7 @@ TEST_F(InstalledGame, FirstRunCopiesTheSettingsWritableAndNeverOverAPlayersOwn) 
 // next start; the shipped files and a temporary of a game writing now stay.
 TEST_F(InstalledGame, StartUpClearsOldTemporariesBesideThePlayersFiles) {
     TGameFolders folders = Find();
-    ASSERT_EQ(PreparePlayerFolder(folders), "");
+    ASSERT_EQ(PreparePlayerFolder(Files, folders), "");
     const std::string player = Xdg + "/bouncero/System/";
     std::vector<std::string> old, fresh;
     for (const char* file : {"BallSpeed/Speed.txt", "Levels/Levels.txt", "Result/MaxResult.txt"}) {
@@ -112,7 +115,7 @@ TEST_F(InstalledGame, StartUpClearsOldTemporariesBesideThePlayersFiles) {
 
 TEST_F(InstalledGame, GameReadsAPlayersMapFirstAndWritesOnlyThePlayersFolder) {
     TGameFolders folders = Find();
-    ASSERT_EQ(PreparePlayerFolder(folders), "");
+    ASSERT_EQ(PreparePlayerFolder(Files, folders), "");
     Dir.Write("xdg/bouncero/System/Maps/Level2.txt", "1\r\n.....9....\r\n");
     // The shipped level 2 is missing: only the player's can be played.
     THeadlessGame run(folders.ExeDir, "");
@@ -133,7 +136,11 @@ TEST_F(InstalledGame, GameReadsAPlayersMapFirstAndWritesOnlyThePlayersFolder) {
     EXPECT_EQ(Dir.Read("prefix/share/bouncero/System/Result/MaxResult.txt"), "0\r\n");
 }
 
-TEST(PortableGame, StartUpClearsOldTemporariesBesideTheProgramsSettings) {
+struct PortableGame : ::testing::Test {
+    TFaultyFileSystem Files;
+};
+
+TEST_F(PortableGame, StartUpClearsOldTemporariesBesideTheProgramsSettings) {
     TTempDir dir;
     dir.WriteSettings("3\r\n5\r\n", "1\r\n2\r\n", "0\r\n");
     dir.Write("bouncero", "");
@@ -143,17 +150,17 @@ TEST(PortableGame, StartUpClearsOldTemporariesBesideTheProgramsSettings) {
     const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), twoMinutesAgo, 0), 0);
     const TGameFolders folders =
-        FindGameFolders(dir.Path() + "/bouncero", "../share/bouncero", nullptr, nullptr);
+        FindGameFolders(Files, dir.Path() + "/bouncero", "../share/bouncero", nullptr, nullptr);
     EXPECT_EQ(RemoveLeftovers(folders), 1);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(dir.Read("System/Result/MaxResult.txt"), "0\r\n");
 }
 
-TEST(PortableGame, KeepsEverythingBesideTheProgramWhileItCanBeWritten) {
+TEST_F(PortableGame, KeepsEverythingBesideTheProgramWhileItCanBeWritten) {
     TTempDir dir;
     dir.WriteSettings("3\r\n5\r\n", "1\r\n2\r\n", "0\r\n");
     dir.Write("bouncero", "");
-    TGameFolders folders = FindGameFolders(dir.Path() + "/bouncero", "../share/bouncero",
+    TGameFolders folders = FindGameFolders(Files, dir.Path() + "/bouncero", "../share/bouncero",
                                            (dir.Path() + "/xdg").c_str(), nullptr);
     EXPECT_FALSE(folders.Installed);
     EXPECT_EQ(folders.DataDir, dir.Path() + "/");
@@ -162,7 +169,7 @@ TEST(PortableGame, KeepsEverythingBesideTheProgramWhileItCanBeWritten) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write a read-only folder: the read-only case needs a user";
     ::chmod((dir.Path() + "/System/Result").c_str(), 0555);
-    folders = FindGameFolders(dir.Path() + "/bouncero", "../share/bouncero",
+    folders = FindGameFolders(Files, dir.Path() + "/bouncero", "../share/bouncero",
                               (dir.Path() + "/xdg").c_str(), nullptr);
     ::chmod((dir.Path() + "/System/Result").c_str(), 0755);
     EXPECT_FALSE(folders.Installed);
