@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +87,67 @@ TEST_F(InstalledGame, FirstRunCopiesTheSettingsWritableAndNeverOverAPlayersOwn) 
     EXPECT_EQ(files, 3u);
 }
 
+// A first-run copy that fails at any step says so in one line, naming the file it was making,
+// and leaves no part of that file and no temporary: the files copied before it are whole, and
+// the next start copies the rest.
+TEST_F(InstalledGame, AFailedFirstRunCopyIsReportedAndLeavesNoHalfFile) {
+    using TStep = TFileSystem::TStep;
+    const TGameFolders folders = Find();
+    const std::string speed = "System/BallSpeed/Speed.txt", levels = "System/Levels/Levels.txt";
+    auto copying = [&](const std::string& name) {
+        return "cannot copy " + folders.DataDir + name + " to " + folders.PlayerDir + name + ": ";
+    };
+    const struct {
+        TStep Step;
+        int Code;
+        int Passes; // steps of that kind that go through first
+        std::string Message;
+        std::vector<std::string> Copied;
+    } cases[] = {
+        {TStep::MakeFolder,
+         EACCES,
+         0,
+         "cannot make the folder " + folders.PlayerDir + "System/BallSpeed/: File access denied",
+         {}},
+        {TStep::Read, EIO, 0, copying(speed) + "Disk read/write error", {}},
+        {TStep::Create, ENOSPC, 0, copying(speed) + "Disk full", {}},
+        {TStep::Write, ENOSPC, 0, copying(speed) + "Disk full", {}},
+        {TStep::Sync, EIO, 0, copying(speed) + "Disk read/write error", {}},
+        {TStep::Close, EIO, 0, copying(speed) + "Disk read/write error", {}},
+        {TStep::Link, EACCES, 1, copying(levels) + "File access denied", {speed}},
+        // The file is whole and in place; only its folder could not be flushed.
+        {TStep::FolderSync, EIO, 0, copying(speed) + "Disk read/write error", {speed}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Xdg);
+        Files.Failures = {{c.Step, c.Code}};
+        Files.Passes = {{c.Step, c.Passes}};
+        EXPECT_EQ(PreparePlayerFolder(Files, folders), c.Message);
+        std::vector<std::string> there;
+        std::error_code none;
+        for (const auto& entry : fs::recursive_directory_iterator(Xdg, none))
+            if (!entry.is_directory())
+                there.push_back(fs::relative(entry.path(), folders.PlayerDir).string());
+        EXPECT_EQ(there, c.Copied) << c.Message;
+        for (const std::string& name : c.Copied)
+            EXPECT_EQ(Dir.Read("xdg/bouncero/" + name), "3\r\n5\r\n") << c.Message;
+
+        Files.Failures.clear();
+        EXPECT_EQ(PreparePlayerFolder(Files, folders), "") << c.Message;
+        EXPECT_EQ(Dir.Read("xdg/bouncero/" + levels), "1\r\n2\r\n") << c.Message;
+        EXPECT_EQ(Dir.Read("xdg/bouncero/System/Result/MaxResult.txt"), "0\r\n") << c.Message;
+    }
+}
+
+// A shipped settings file that is missing is not copied, and the others still are.
+TEST_F(InstalledGame, FirstRunCopiesOnlyWhatIsShipped) {
+    const TGameFolders folders = Find();
+    fs::remove(Prefix + "/share/bouncero/System/Levels/Levels.txt");
+    EXPECT_EQ(PreparePlayerFolder(Files, folders), "");
+    EXPECT_FALSE(fs::exists(Xdg + "/bouncero/System/Levels/Levels.txt"));
+    EXPECT_EQ(Dir.Read("xdg/bouncero/System/Result/MaxResult.txt"), "0\r\n");
+}
+
 // What killed writes and a killed first-run copy left beside the player's settings goes at the
 // next start; the shipped files and a temporary of a game writing now stay.
 TEST_F(InstalledGame, StartUpClearsOldTemporariesBesideThePlayersFiles) {
@@ -154,6 +217,45 @@ TEST_F(PortableGame, StartUpClearsOldTemporariesBesideTheProgramsSettings) {
     EXPECT_EQ(RemoveLeftovers(folders), 1);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(dir.Read("System/Result/MaxResult.txt"), "0\r\n");
+}
+
+// The settings beside a portable program are the player's only while the game can replace
+// them; any check that fails sends the player's files to the XDG folder instead.
+TEST_F(PortableGame, SettingsThatCannotBeReplacedSendThePlayersFilesToXdg) {
+    using TStep = TFileSystem::TStep;
+    TTempDir dir;
+    dir.WriteSettings("3\r\n5\r\n", "1\r\n2\r\n", "0\r\n");
+    dir.Write("bouncero", "");
+    const std::string xdg = dir.Path() + "/xdg";
+    const struct {
+        std::function<void()> Arrange;
+        std::string PlayerDir;
+    } cases[] = {
+        {[] {}, ""},
+        // The record file cannot be opened for writing.
+        {[&] { Files.ReadOnly = {dir.Path() + "/System/Result/MaxResult.txt"}; },
+         xdg + "/bouncero/"},
+        // No settings file can be opened at all.
+        {[&] {
+             Files.Failures = {{TStep::Open, EIO}};
+         },
+         xdg + "/bouncero/"},
+        // The settings' folders take no new file.
+        {[&] {
+             Files.Failures = {{TStep::Look, EACCES}};
+         },
+         xdg + "/bouncero/"},
+    };
+    for (const auto& c : cases) {
+        Files.ReadOnly.clear();
+        Files.Failures.clear();
+        c.Arrange();
+        const TGameFolders folders = FindGameFolders(Files, dir.Path() + "/bouncero",
+                                                     "../share/bouncero", xdg.c_str(), nullptr);
+        EXPECT_FALSE(folders.Installed);
+        EXPECT_EQ(folders.DataDir, dir.Path() + "/");
+        EXPECT_EQ(folders.PlayerDir, c.PlayerDir);
+    }
 }
 
 TEST_F(PortableGame, KeepsEverythingBesideTheProgramWhileItCanBeWritten) {
