@@ -61,7 +61,7 @@ struct TRecordFiles {
 };
 
 // Opens and empties both files, and writes the recording's first lines.
-bool OpenBothRecordFiles(TFileSystem& system, const TCommandLine& line, TRecordFiles& files) {
+bool OpenBothRecordFiles(TFileSystem& programFiles, const TCommandLine& line, TRecordFiles& files) {
     const struct {
         const std::string& Path;
         std::unique_ptr<TRecordFile>& File;
@@ -71,7 +71,7 @@ bool OpenBothRecordFiles(TFileSystem& system, const TCommandLine& line, TRecordF
         if (w.Path.empty())
             continue;
         try {
-            w.File = TRecordFile::Open(system, w.Path);
+            w.File = TRecordFile::Open(programFiles, w.Path);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bouncero: cannot write the %s %s: %s\n", w.What, w.Path.c_str(),
                          e.what());
@@ -96,8 +96,8 @@ bool OpenBothRecordFiles(TFileSystem& system, const TCommandLine& line, TRecordF
 // Opens what the command line names; false, with the reason on standard error, when a file
 // cannot be opened at once or written (the recording's first lines are written here). A file
 // made for it is then taken away again.
-bool OpenRecordFiles(TFileSystem& system, const TCommandLine& line, TRecordFiles& files) {
-    if (OpenBothRecordFiles(system, line, files))
+bool OpenRecordFiles(TFileSystem& programFiles, const TCommandLine& line, TRecordFiles& files) {
+    if (OpenBothRecordFiles(programFiles, line, files))
         return true;
     for (std::unique_ptr<TRecordFile>* file : {&files.Script, &files.Dump})
         if (*file)
@@ -166,13 +166,13 @@ int Run(const TCommandLine& line) {
     if (!line.PlayBack.empty() && !ReadRecording(line.PlayBack, recording))
         return 1;
     // The program's own files: the recording's, the player's folder, the scratch folder.
-    TFileSystem system;
+    TFileSystem programFiles;
     TRecordFiles files;
-    if (!OpenRecordFiles(system, line, files))
+    if (!OpenRecordFiles(programFiles, line, files))
         return 2;
     try {
         const TGameFolders folders =
-            FindGameFolders(system, ProgramPath(system), BOUNCERO_DATA_FROM_PROGRAM,
+            FindGameFolders(programFiles, ProgramPath(programFiles), BOUNCERO_DATA_FROM_PROGRAM,
                             std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         if (folders.Installed && folders.PlayerDir.empty()) {
             std::fputs("bouncero: no folder for your settings: set HOME or XDG_DATA_HOME\n",
@@ -194,12 +194,12 @@ int Run(const TCommandLine& line) {
             CreateSdlPlatform(WindowOptions(fullScreen, line.Scale, choices));
         // Without a player's folder the game still plays from the shipped files; a write then
         // fails in the game with its own error text.
-        const std::string problem = PreparePlayerFolder(system, folders);
+        const std::string problem = PreparePlayerFolder(programFiles, folders);
         if (!problem.empty())
             std::fprintf(stderr, "bouncero: %s\n", problem.c_str());
         RemoveLeftovers(folders);
         if (!line.PlayBack.empty())
-            return Play(*platform, system, folders, recording);
+            return Play(*platform, programFiles, folders, recording);
         if (files.Script)
             return Record(*platform, folders, choices, files);
         UseGameFolders(platform->Files(), folders);

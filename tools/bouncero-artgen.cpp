@@ -31,24 +31,24 @@ bool SameBytes(TFileSystem& files, const std::string& path, const std::vector<ui
 int WriteAll(const std::string& out,
              const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
              const char* kind) {
-    TFileSystem system;
+    TFileSystem disk;
     int written = 0, unchanged = 0;
     for (const auto& [name, bytes] : files) {
         const std::string path = out.empty() ? name : out + (out.back() == '/' ? "" : "/") + name;
         const std::string folder = path.substr(0, path.rfind('/'));
         try {
-            system.MakeFolders(folder);
+            disk.MakeFolders(folder);
         } catch (const EInOutError& e) {
             std::fprintf(stderr, "bouncero-artgen: cannot make folder %s: %s\n", folder.c_str(),
                          e.what());
             return 1;
         }
-        if (SameBytes(system, path, bytes)) {
+        if (SameBytes(disk, path, bytes)) {
             ++unchanged;
             continue;
         }
         try {
-            system.WriteFileAtomic(path, bytes);
+            disk.WriteFileAtomic(path, bytes);
         } catch (const EInOutError& e) {
             std::fprintf(stderr, "bouncero-artgen: cannot write %s: %s\n", path.c_str(), e.what());
             return 1;
