@@ -2,6 +2,7 @@
 // real platform and run it until Esc.
 #include "art/Art.h"
 #include "editor/Editor.h"
+#include "engine/Errors.h"
 #include "engine/FileSystem.h"
 #include "engine/StopSignals.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -13,17 +14,14 @@
 #include "shell/RecordFile.h"
 #include "shell/Recorder.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 #ifndef BOUNCERO_DATA_FROM_PROGRAM
 #define BOUNCERO_DATA_FROM_PROGRAM "../share/bouncero"
@@ -63,7 +61,7 @@ struct TRecordFiles {
 };
 
 // Opens and empties both files, and writes the recording's first lines.
-bool OpenBothRecordFiles(const TCommandLine& line, TRecordFiles& files) {
+bool OpenBothRecordFiles(TFileSystem& programFiles, const TCommandLine& line, TRecordFiles& files) {
     const struct {
         const std::string& Path;
         std::unique_ptr<TRecordFile>& File;
@@ -73,7 +71,7 @@ bool OpenBothRecordFiles(const TCommandLine& line, TRecordFiles& files) {
         if (w.Path.empty())
             continue;
         try {
-            w.File = TRecordFile::Open(w.Path);
+            w.File = TRecordFile::Open(programFiles, w.Path);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bouncero: cannot write the %s %s: %s\n", w.What, w.Path.c_str(),
                          e.what());
@@ -98,8 +96,8 @@ bool OpenBothRecordFiles(const TCommandLine& line, TRecordFiles& files) {
 // Opens what the command line names; false, with the reason on standard error, when a file
 // cannot be opened at once or written (the recording's first lines are written here). A file
 // made for it is then taken away again.
-bool OpenRecordFiles(const TCommandLine& line, TRecordFiles& files) {
-    if (OpenBothRecordFiles(line, files))
+bool OpenRecordFiles(TFileSystem& programFiles, const TCommandLine& line, TRecordFiles& files) {
+    if (OpenBothRecordFiles(programFiles, line, files))
         return true;
     for (std::unique_ptr<TRecordFile>* file : {&files.Script, &files.Dump})
         if (*file)
@@ -146,34 +144,18 @@ bool ReadRecording(const std::string& path, TReplayScript& script) {
     return true;
 }
 
-// A scratch folder of the playback's own, removed with everything in it on every way out.
-class TScratchFolder {
-public:
-    TScratchFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        FPath = std::string(tmp && *tmp ? tmp : "/tmp") + "/bouncero-play.XXXXXX";
-        if (!::mkdtemp(FPath.data()))
-            throw std::runtime_error(std::string("cannot make a scratch folder: ") +
-                                     std::strerror(errno));
-    }
-    ~TScratchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(FPath, error);
-    }
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-    const std::string& Path() const { return FPath; }
-
-private:
-    std::string FPath;
-};
-
 // Shows a recording in a scratch folder of its own.
-int Play(TPlatform& platform, const TGameFolders& folders, const TReplayScript& script) {
-    TScratchFolder scratch;
+int Play(TPlatform& platform, TFileSystem& files, const TGameFolders& folders,
+         const TReplayScript& script) {
+    std::optional<TScratchFolder> scratch;
+    try {
+        scratch.emplace(files, "bouncero-play");
+    } catch (const EInOutError& e) {
+        throw std::runtime_error(std::string("cannot make a scratch folder: ") + e.what());
+    }
     TPlaybackPlatform playback(platform);
     playback.FFiles.CurrentDirectory = folders.DataDir;
-    return PlayRecording(playback, script, scratch.Path() + "/");
+    return PlayRecording(playback, script, scratch->Path() + "/");
 }
 
 // Everything after the command line: the files it names, the platform, the game.
@@ -183,13 +165,15 @@ int Run(const TCommandLine& line) {
     TReplayScript recording;
     if (!line.PlayBack.empty() && !ReadRecording(line.PlayBack, recording))
         return 1;
+    // The program's own files: the recording's, the player's folder, the scratch folder.
+    TFileSystem programFiles;
     TRecordFiles files;
-    if (!OpenRecordFiles(line, files))
+    if (!OpenRecordFiles(programFiles, line, files))
         return 2;
     try {
         const TGameFolders folders =
-            FindGameFolders(ProgramPath(), BOUNCERO_DATA_FROM_PROGRAM, std::getenv("XDG_DATA_HOME"),
-                            std::getenv("HOME"));
+            FindGameFolders(programFiles, ProgramPath(programFiles), BOUNCERO_DATA_FROM_PROGRAM,
+                            std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         if (folders.Installed && folders.PlayerDir.empty()) {
             std::fputs("bouncero: no folder for your settings: set HOME or XDG_DATA_HOME\n",
                        stderr);
@@ -210,12 +194,12 @@ int Run(const TCommandLine& line) {
             CreateSdlPlatform(WindowOptions(fullScreen, line.Scale, choices));
         // Without a player's folder the game still plays from the shipped files; a write then
         // fails in the game with its own error text.
-        const std::string problem = PreparePlayerFolder(folders);
+        const std::string problem = PreparePlayerFolder(programFiles, folders);
         if (!problem.empty())
             std::fprintf(stderr, "bouncero: %s\n", problem.c_str());
         RemoveLeftovers(folders);
         if (!line.PlayBack.empty())
-            return Play(*platform, folders, recording);
+            return Play(*platform, programFiles, folders, recording);
         if (files.Script)
             return Record(*platform, folders, choices, files);
         UseGameFolders(platform->Files(), folders);

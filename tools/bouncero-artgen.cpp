@@ -3,67 +3,54 @@
 // alpha into an icon theme's folders under DIR (DIR/48x48/apps/org.bouncero.Bouncero.png...).
 // Either way the files whose bytes are already right are left alone.
 #include "art/Art.h"
+#include "engine/Errors.h"
+#include "engine/FileSystem.h"
 #include "engine/Picture.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-bool SameBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != bytes.size())
+bool SameBytes(TFileSystem& files, const std::string& path, const std::vector<uint8_t>& bytes) {
+    const TFileSystem::TFileInfo info = files.Look(path);
+    if (!info.File || info.Size != int64_t(bytes.size()))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-    return old == bytes;
-}
-
-// Writes beside the target first and renames over it, so a build never sees half a picture.
-bool Replace(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    fs::path temporary = path;
-    temporary += ".new";
-    if (!WriteBytes(temporary.string(), bytes))
-        return false;
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
+    try {
+        return files.ReadFile(path) == bytes;
+    } catch (const ERuntimeError&) {
         return false;
     }
-    return true;
 }
 
 // Writes each file under out, leaving alone those whose bytes are already right; kind names
-// the files in the closing count. Returns the program's exit status.
-int WriteAll(const fs::path& out,
+// the files in the closing count. Each is replaced whole, so a build never sees half a
+// picture. Returns the program's exit status.
+int WriteAll(const std::string& out,
              const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
              const char* kind) {
+    TFileSystem disk;
     int written = 0, unchanged = 0;
     for (const auto& [name, bytes] : files) {
-        const fs::path path = out / fs::path(name);
-        std::error_code error;
-        fs::create_directories(path.parent_path(), error);
-        if (error) {
-            std::fprintf(stderr, "bouncero-artgen: cannot make folder %s: %s\n",
-                         path.parent_path().c_str(), error.message().c_str());
+        const std::string path = out.empty() ? name : out + (out.back() == '/' ? "" : "/") + name;
+        const std::string folder = path.substr(0, path.rfind('/'));
+        try {
+            disk.MakeFolders(folder);
+        } catch (const EInOutError& e) {
+            std::fprintf(stderr, "bouncero-artgen: cannot make folder %s: %s\n", folder.c_str(),
+                         e.what());
             return 1;
         }
-        if (SameBytes(path, bytes)) {
+        if (SameBytes(disk, path, bytes)) {
             ++unchanged;
             continue;
         }
-        if (!Replace(path, bytes)) {
-            std::fprintf(stderr, "bouncero-artgen: cannot write %s\n", path.c_str());
+        try {
+            disk.WriteFileAtomic(path, bytes);
+        } catch (const EInOutError& e) {
+            std::fprintf(stderr, "bouncero-artgen: cannot write %s: %s\n", path.c_str(), e.what());
             return 1;
         }
         ++written;

@@ -3,6 +3,8 @@
 // scoreboard put together as they stand on the 800 x 600 screen.
 #include "art/Art.h"
 #include "art/Paint.h"
+#include "engine/Errors.h"
+#include "engine/FileSystem.h"
 #include "engine/Picture.h"
 
 #include <algorithm>
@@ -261,8 +263,10 @@ int main(int argc, char** argv) {
         DrawText(sheet, c.X, c.Y, label, 11, TFontStyle::Regular, LabelColour);
         DrawEntry(sheet, c.X, c.Y + labelHeight, e, c.Scale);
     }
-    if (!WriteBytes(argv[1], EncodePng(sheet))) {
-        std::fprintf(stderr, "bouncero-artsheet: cannot write %s\n", argv[1]);
+    try {
+        TFileSystem().WriteFileAtomic(argv[1], EncodePng(sheet));
+    } catch (const EInOutError& e) {
+        std::fprintf(stderr, "bouncero-artsheet: cannot write %s: %s\n", argv[1], e.what());
         return 1;
     }
     std::printf("bouncero-artsheet: %zu pictures on a %d x %d sheet in %s\n", entries.size(),

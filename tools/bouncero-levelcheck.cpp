@@ -83,12 +83,11 @@ struct TProver {
 
 // Finds the game beside this program; false, with the reason on standard error, without one.
 bool FindGame(TProver& prover) {
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    const std::string exe = n > 0 ? std::string(buffer, size_t(n)) : std::string("./x");
-    const TGameFolders folders = FindGameFolders(exe, BOUNCERO_DATA_FROM_PROGRAM,
-                                                 std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     TFileSystem files;
+    const std::string program = ProgramPath(files);
+    const std::string exe = program.empty() ? std::string("./x") : program;
+    const TGameFolders folders = FindGameFolders(files, exe, BOUNCERO_DATA_FROM_PROGRAM,
+                                                 std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     UseGameFolders(files, folders);
     const std::string speed = folders.ExeDir + "System/BallSpeed/Speed.txt";
     try {

@@ -1,5 +1,7 @@
 // bouncero-replay: runs a replay script on the headless game and writes its state dump; dumps
 // the image items' masks; checks a dump against a stored expectation, or stores a new one.
+#include "engine/Errors.h"
+#include "engine/FileSystem.h"
 #include "harness/Replay.h"
 
 #include <cstdio>
@@ -30,13 +32,18 @@ void WriteLine(const std::string& line) {
     std::fputc('\n', stdout);
 }
 
+// The longest expectation file read: far more than any replay's sampled dump.
+constexpr size_t MaxExpectationBytes = size_t(1) << 30;
+
 bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    TFileSystem files;
+    files.TextLimit = files.FileLimit = MaxExpectationBytes;
+    try {
+        const std::vector<uint8_t> bytes = files.ReadFile(path);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const ERuntimeError&) {
         return false;
-    std::stringstream content;
-    content << in.rdbuf();
-    text = content.str();
+    }
     return true;
 }
 
@@ -96,10 +103,11 @@ int Bless(const std::string& expectedPath, const std::string& scriptPath, int ev
         writer.Add(line);
         return true;
     });
-    std::ofstream out(expectedPath, std::ios::binary);
-    out << writer.Text();
-    if (!out) {
-        std::cerr << "bouncero-replay: cannot write " << expectedPath << "\n";
+    const std::string text = writer.Text();
+    try {
+        TFileSystem().WriteFileAtomic(expectedPath, std::vector<uint8_t>(text.begin(), text.end()));
+    } catch (const EInOutError& e) {
+        std::cerr << "bouncero-replay: cannot write " << expectedPath << ": " << e.what() << "\n";
         return 2;
     }
     std::cout << "stored " << expectedPath << "\n";

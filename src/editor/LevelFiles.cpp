@@ -7,17 +7,9 @@
 #include "shell/GameFolders.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
-
-bool Exists(const std::string& path) {
-    return ::access(path.c_str(), F_OK) == 0;
-}
 
 std::vector<uint8_t> Bytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
@@ -42,13 +34,14 @@ std::string TLevelFiles::SavePath(int level) const {
 
 bool TLevelFiles::HasShipped(int level) const {
     const std::vector<std::string> paths = RealPaths(level);
-    return std::any_of(paths.begin() + 1, paths.end(), Exists);
+    return std::any_of(paths.begin() + 1, paths.end(),
+                       [&](const std::string& path) { return FFiles.Look(path).Exists; });
 }
 
 TMapOrigin TLevelFiles::Origin(int level) const {
     const std::vector<std::string> paths = RealPaths(level);
     for (size_t i = 0; i < paths.size(); ++i)
-        if (Exists(paths[i])) {
+        if (FFiles.Look(paths[i]).Exists) {
             if (paths.size() == 1)
                 return TMapOrigin::Own;
             return i == 0 ? TMapOrigin::Players : TMapOrigin::Shipped;
@@ -93,8 +86,10 @@ std::string TLevelFiles::Save(int level, const TMapGrid& grid) {
     const std::string folder = FolderOf(target);
     // The player's maps folder may not be there yet; a folder that cannot be made shows in the
     // write's own error.
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    try {
+        FFiles.MakeFolders(folder);
+    } catch (const EInOutError&) {
+    }
     try {
         FFiles.WriteFileAtomic(GamePath(level), Bytes(text));
     } catch (const EInOutError& e) {
@@ -121,9 +116,11 @@ std::string TLevelFiles::Revert(int level) {
     if (!HasShipped(level))
         return "Level " + IntToStr(level) + " has no shipped map to go back to";
     const std::string path = SavePath(level);
-    if (::unlink(path.c_str()) != 0)
-        return "Cannot take " + name + " away from " + Shown(FolderOf(path)) + ": " +
-               IOErrorText(errno);
+    try {
+        FFiles.RemoveFile(path);
+    } catch (const EInOutError& e) {
+        return "Cannot take " + name + " away from " + Shown(FolderOf(path)) + ": " + e.what();
+    }
     return std::string();
 }
 

@@ -8,17 +8,10 @@
 #include "shell/GameFolders.h"
 #include "shell/Program.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <optional>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Milliseconds the game-over panel stays before the editor comes back.
 constexpr uint64_t GameOverShownMs = 2500;
@@ -113,38 +106,32 @@ std::string ReadOr(TFileSystem& files, const std::string& path, const std::strin
     }
 }
 
-bool WriteText(const fs::path& path, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return bool(out.flush());
+// The text written to a file of the scratch copy, its folder made first.
+void WriteText(TFileSystem& files, const std::string& path, const std::string& text) {
+    files.MakeFolders(FolderOf(path));
+    files.WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-// A scratch folder of the game's System files: the player's settings and best score as they
-// are, a level range of just this level and a copy after it, and the map twice.
-std::string MakeScratch(TFileSystem& files, const TGameFolders& folders, int level,
-                        const std::string& mapText, std::string& problem) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/bouncero-try.XXXXXX";
-    if (!::mkdtemp(scratch.data())) {
-        problem = std::string("Cannot make a scratch folder to play in: ") + std::strerror(errno);
-        return std::string();
-    }
-    scratch += "/";
+// Fills the scratch folder with the game's System files: the player's settings and best score
+// as they are, a level range of just this level and a copy after it, and the map twice.
+// Returns "" or the problem.
+std::string FillScratch(TFileSystem& files, const TGameFolders& folders, int level,
+                        const std::string& mapText, const std::string& scratch) {
     const std::string system = folders.ExeDir + "System/";
-    const fs::path to = scratch + "System/";
-    const bool written = WriteText(to / "BallSpeed/Speed.txt",
-                                   ReadOr(files, system + "BallSpeed/Speed.txt", "3\r\n5\r\n")) &&
-                         WriteText(to / "Result/MaxResult.txt",
-                                   ReadOr(files, system + "Result/MaxResult.txt", "0\r\n")) &&
-                         WriteText(to / "Levels/Levels.txt",
-                                   IntToStr(level) + "\r\n" + IntToStr(level + 1) + "\r\n") &&
-                         WriteText(to / ("Maps/" + LevelFileName(level)), mapText) &&
-                         WriteText(to / ("Maps/" + LevelFileName(level + 1)), mapText);
-    if (!written)
-        problem = "Cannot write the scratch copy to play in " + scratch;
-    return scratch;
+    const std::string to = scratch + "System/";
+    try {
+        WriteText(files, to + "BallSpeed/Speed.txt",
+                  ReadOr(files, system + "BallSpeed/Speed.txt", "3\r\n5\r\n"));
+        WriteText(files, to + "Result/MaxResult.txt",
+                  ReadOr(files, system + "Result/MaxResult.txt", "0\r\n"));
+        WriteText(files, to + "Levels/Levels.txt",
+                  IntToStr(level) + "\r\n" + IntToStr(level + 1) + "\r\n");
+        WriteText(files, to + "Maps/" + LevelFileName(level), mapText);
+        WriteText(files, to + "Maps/" + LevelFileName(level + 1), mapText);
+    } catch (const EInOutError& e) {
+        return "Cannot write the scratch copy to play in " + scratch + ": " + e.what();
+    }
+    return std::string();
 }
 
 } // namespace
@@ -152,10 +139,18 @@ std::string MakeScratch(TFileSystem& files, const TGameFolders& folders, int lev
 TPlayOutcome PlayNow(TPlatform& platform, const TGameFolders& folders, int level,
                      const std::string& mapText) {
     TPlayOutcome outcome;
+    TFileSystem& files = platform.Files();
+    std::optional<TScratchFolder> scratch;
     std::string problem;
-    const std::string scratch = MakeScratch(platform.Files(), folders, level, mapText, problem);
+    try {
+        scratch.emplace(files, "bouncero-try");
+    } catch (const EInOutError& e) {
+        problem = std::string("Cannot make a scratch folder to play in: ") + e.what();
+    }
+    if (scratch)
+        problem = FillScratch(files, folders, level, mapText, scratch->Path() + "/");
     if (problem.empty()) {
-        TPlayPlatform playing(platform, folders, scratch);
+        TPlayPlatform playing(platform, folders, scratch->Path() + "/");
         TProgram program(playing);
         TPlayWatch watch(program, playing, level);
         program.Observe(watch);
@@ -178,10 +173,7 @@ TPlayOutcome PlayNow(TPlatform& platform, const TGameFolders& folders, int level
     } else {
         outcome = {problem, TTone::Error};
     }
-    if (!scratch.empty()) {
-        std::error_code error;
-        fs::remove_all(scratch, error);
-    }
+    scratch.reset();
     // The pointer is the editor's again.
     platform.SetMouseCaptured(false);
     platform.SetCursorVisible(true);

@@ -259,11 +259,12 @@ void TFileSystem::CheckWritable(const std::string& relative) {
     if (int code = Run(TStep::Open, [&] { return OpenExisting(path); }))
         RaiseInOutError(code);
     const std::string folder = FolderOfPath(path);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        if (errno == ENOENT)
-            throw EInOutError(ENOENT, "Path not found");
-        RaiseInOutError(errno);
-    }
+    const int code =
+        Run(TStep::Look, [&] { return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno; });
+    if (code == ENOENT)
+        throw EInOutError(ENOENT, "Path not found");
+    if (code != 0)
+        RaiseInOutError(code);
 }
 
 TFileSystem::TStaged TFileSystem::Stage(const std::string& path,

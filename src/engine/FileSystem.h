@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // it; true when its success is recorded, false when nothing is (it is tried as it comes).
     virtual bool Take(TOperation operation, const std::string& resolved) = 0;
 };
+
+class TFileWriter;
 
 class TFileSystem {
 public:
@@ -95,8 +98,60 @@ public:
     // caller that must know before it changes anything else.
     virtual void CheckWritable(const std::string& path);
 
-    // The steps of reading and writing a file, each tried by Attempt.
-    enum class TStep { Open, Read, Create, Write, Sync, Chmod, Close, Rename, FolderSync };
+    // The program's own files beside the game's: these name paths as the system does (a
+    // relative one resolved against CurrentDirectory, the mounts and recorded outcomes not
+    // used). Each throws EInOutError with the errno text on failure, unless it says otherwise.
+
+    // What a path names, a link followed; nothing (Exists false) when it cannot be looked at.
+    struct TFileInfo {
+        bool Exists = false, File = false, Folder = false;
+        uint64_t Inode = 0;
+        int64_t Size = 0;
+        int64_t Modified = 0, Changed = 0; // nanoseconds since 1970
+    };
+    TFileInfo Look(const std::string& path);
+    bool IsFolder(const std::string& path) { return Look(path).Folder; }
+    // The path a symbolic link holds, or the full path without links or dots of a path that
+    // is there; empty when the system cannot say.
+    std::string LinkTarget(const std::string& path);
+    std::string CanonicalPath(const std::string& path);
+    // Makes a folder and the folders above it that are missing; one that is there is fine.
+    void MakeFolders(const std::string& path);
+    // Makes a file that is not there yet, whole or not at all: the content is written to a
+    // temporary beside it as WriteFileAtomic does, flushed, and linked into place, which never
+    // replaces a file that is there. False, with nothing written, when the file is there;
+    // after a failure no part of it is there and no temporary is left.
+    bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Takes a file's name away (a missing one is "File not found"), or a folder with all it
+    // holds, never through a link (a missing one is fine).
+    void RemoveFile(const std::string& path);
+    void RemoveTree(const std::string& path);
+    // A new folder of a name of its own in $TMPDIR (else /tmp), named prefix and six letters.
+    std::string MakeScratchFolder(const std::string& prefix);
+    // Opens a file to be written from its start, made when it is not there, without ever
+    // waiting: a pipe with no reader (ENXIO), or anything else that cannot be opened at once,
+    // is refused. Once open, writes wait as writes do (a pipe's reader may be slow). The file
+    // keeps its content until the writer empties it. The writer must not outlive this file
+    // system.
+    std::unique_ptr<TFileWriter> OpenWriter(const std::string& path);
+
+    // The steps of reading and writing a file, each tried by Attempt; Look is any look at a
+    // path that changes nothing.
+    enum class TStep {
+        Open,
+        Read,
+        Create,
+        Write,
+        Sync,
+        Chmod,
+        Close,
+        Rename,
+        FolderSync,
+        Look,
+        MakeFolder,
+        Link,
+        Remove
+    };
 
 protected:
     // One try of a step: runs call and returns its errno value (0: done). A step that returns
@@ -114,7 +169,9 @@ protected:
     virtual std::string TemporaryName(const std::string& path, int attempt);
 
 private:
+    friend class TFileWriter;
     int Run(TStep step, const std::function<int()>& call);
+    void RunOrRaise(TStep step, const std::function<int()>& call);
     // A new content written beside its file, flushed and closed, not yet renamed over it.
     struct TStaged {
         std::string Path, Temp, Folder;
@@ -122,6 +179,49 @@ private:
     };
     TStaged Stage(const std::string& path, const std::vector<uint8_t>& bytes);
     void FlushFolder(const std::string& folder);
+};
+
+// A file written from its start to its end a piece at a time, as a log is: never read back and
+// never replaced. Made by TFileSystem::OpenWriter.
+class TFileWriter {
+public:
+    ~TFileWriter();
+    TFileWriter(const TFileWriter&) = delete;
+    TFileWriter& operator=(const TFileWriter&) = delete;
+    // Makes a regular file empty, to be written from its start; a pipe or a device is left as
+    // it is.
+    void Empty();
+    // Writes what the system takes of the bytes at once (a signal's interruption is tried
+    // again): how many it took.
+    size_t WriteSome(const char* data, size_t size);
+    // Takes the file away again when the open made it; a file that was there stays.
+    void Remove();
+    const std::string& Path() const { return FPath; }
+
+private:
+    friend class TFileSystem;
+    TFileWriter(TFileSystem& files, int fd, std::string path, bool made);
+    TFileSystem& FFiles;
+    int FFd;
+    std::string FPath;
+    bool FMade;
+};
+
+// A folder of the program's own for the files of one run (MakeScratchFolder's), taken away
+// with everything in it however the run ends.
+class TScratchFolder {
+public:
+    TScratchFolder(TFileSystem& files, const std::string& prefix)
+        : FFiles(files), FPath(files.MakeScratchFolder(prefix)) {}
+    ~TScratchFolder();
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    // The folder, without a slash at its end.
+    const std::string& Path() const { return FPath; }
+
+private:
+    TFileSystem& FFiles;
+    std::string FPath;
 };
 
 // A new name for a temporary beside the file at path: path, ".new-" and ten letters and

@@ -118,8 +118,9 @@ std::string BuiltGameDir() {
     if (std::filesystem::exists(folder + "/bouncero/Pictures"))
         return folder + "/bouncero";
     // An installed tool uses the installed game's data, found as the installed game finds it.
+    TFileSystem files;
     const TGameFolders installed =
-        FindGameFolders(program, BOUNCERO_DATA_FROM_PROGRAM, nullptr, nullptr);
+        FindGameFolders(files, program, BOUNCERO_DATA_FROM_PROGRAM, nullptr, nullptr);
     if (installed.Installed)
         return installed.DataDir.substr(0, installed.DataDir.size() - 1);
     return folder;

@@ -167,17 +167,20 @@ public:
 private:
     struct TFileStamp {
         bool Exists = false;
-        ino_t Inode = 0;
+        uint64_t Inode = 0;
         int64_t Modified = 0;
         int64_t Changed = 0;
         int64_t Size = -1;
     };
     TDumpSource& FSource;
+    TFileSystem FFiles; // looks at the watched files and reads what was written to them
     std::vector<TFileStamp> FStamps;
     std::vector<const TSprite*> FListed;
     std::vector<std::pair<const TSprite*, int>> FByAddress;
     std::vector<int> FDrawn;
-    TFileStamp Stamp(size_t file) const;
+    TFileStamp Stamp(size_t file);
+    // What the watched file holds now; empty when it cannot be read.
+    std::string WrittenText(size_t file);
     void AppendFields(std::string& out);
     void AppendSprites(std::string& out);
     void AppendDialog(std::string& out);

@@ -1,27 +1,35 @@
 // The commands a replay and a playback carry out alike: a recording's files put in place, the
 // outcomes of its file operations, and the options dialog's commands.
 #include "engine/Errors.h"
+#include "engine/FileSystem.h"
 #include "options/Options.h"
 #include "replay/Replay.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 
 void PlaceRecordedFile(const std::string& folder, const TReplayCommand& command) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(folder) / command.Name();
-    std::error_code error;
-    if (command.Kind == TReplayCommand::NoFile) {
-        fs::remove(path, error);
-        return;
+    TFileSystem files;
+    const std::string path =
+        folder + (folder.empty() || folder.back() == '/' ? "" : "/") + std::string(command.Name());
+    try {
+        if (command.Kind == TReplayCommand::NoFile) {
+            files.RemoveFile(path);
+            return;
+        }
+        files.MakeFolders(path.substr(0, path.rfind('/')));
+        files.WriteFileAtomic(path,
+                              std::vector<uint8_t>(command.Text().begin(), command.Text().end()));
+    } catch (const EInOutError& e) {
+        // A file that is not there is what the recording wants.
+        if (command.Kind == TReplayCommand::NoFile && e.Code == ENOENT)
+            return;
+        throw EReplayError(
+            command.Line,
+            "cannot " +
+                std::string(command.Kind == TReplayCommand::NoFile ? "take away " : "write ") +
+                path + ": " + e.what());
     }
-    fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(command.Text().data(), std::streamsize(command.Text().size()));
-    if (!out.flush())
-        throw EReplayError(command.Line, "cannot write " + path.string());
 }
 
 bool TRecordedOutcomes::Add(const TReplayCommand& command) {

@@ -1,6 +1,7 @@
 // The state dump: one JSON line of fields, sprites, references, sounds, boxes and files.
 #include "replay/Replay.h"
 
+#include "engine/Errors.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "options/Options.h"
@@ -17,12 +18,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -173,17 +170,6 @@ const TExtraEntry SpriteExtras[] = {
 const char* const WatchedFiles[] = {"System/BallSpeed/Speed.txt", "System/Levels/Levels.txt",
                                     "System/Result/MaxResult.txt"};
 
-int64_t Nanoseconds(const struct timespec& t) {
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void AppendStrings(std::string& out, const std::vector<std::string>& texts) {
     out += '[';
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -208,18 +194,27 @@ void TReplayDump::Restamp() {
         FStamps.push_back(Stamp(i));
 }
 
-TReplayDump::TFileStamp TReplayDump::Stamp(size_t file) const {
+TReplayDump::TFileStamp TReplayDump::Stamp(size_t file) {
     TFileStamp stamp;
-    struct stat info;
     // Only a file counts: a folder or a pipe in its place holds nothing the game wrote.
-    if (::stat(FSource.RealPath(WatchedFiles[file]).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const TFileSystem::TFileInfo info = FFiles.Look(FSource.RealPath(WatchedFiles[file]));
+    if (info.File) {
         stamp.Exists = true;
-        stamp.Inode = info.st_ino;
-        stamp.Modified = Nanoseconds(info.st_mtim);
-        stamp.Changed = Nanoseconds(info.st_ctim);
-        stamp.Size = int64_t(info.st_size);
+        stamp.Inode = info.Inode;
+        stamp.Modified = info.Modified;
+        stamp.Changed = info.Changed;
+        stamp.Size = info.Size;
     }
     return stamp;
+}
+
+std::string TReplayDump::WrittenText(size_t file) {
+    try {
+        const std::vector<uint8_t> bytes = FFiles.ReadFile(FSource.RealPath(WatchedFiles[file]));
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const ERuntimeError&) {
+        return std::string();
+    }
 }
 
 void TReplayDump::AppendFields(std::string& out) {
@@ -378,7 +373,7 @@ void TReplayDump::AppendFiles(std::string& out) {
         first = false;
         AppendJsonString(out, WatchedFiles[i]);
         out += ':';
-        AppendJsonString(out, ReadWhole(FSource.RealPath(WatchedFiles[i])));
+        AppendJsonString(out, WrittenText(i));
     }
     out += '}';
 }

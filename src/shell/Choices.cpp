@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -223,8 +222,10 @@ void TChoiceKeeper::Save() {
     const std::string text = FormatChoices(FKept);
     try {
         // The XDG folder's own "bouncero" may not be there yet; a failure shows in the write.
-        std::error_code ignored;
-        std::filesystem::create_directories(FolderOf(FPath), ignored);
+        try {
+            FFiles.MakeFolders(FolderOf(FPath));
+        } catch (const EInOutError&) {
+        }
         FFiles.WriteFileAtomic(FPath, std::vector<uint8_t>(text.begin(), text.end()));
     } catch (const std::exception& e) {
         if (!FFailing)

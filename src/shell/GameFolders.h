@@ -25,17 +25,18 @@ std::string FolderOf(const std::string& path);
 std::string XdgGameFolder(const char* xdgHome, const char* home, const std::string& fromHome);
 
 // The running program's own path, as the system knows it; empty when it cannot say.
-std::string ProgramPath();
+std::string ProgramPath(TFileSystem& files);
 
-// The folders for the program at exePath. dataFromProgram is the installed data folder
-// relative to the program's folder ("../share/bouncero"); xdgDataHome and home are the
-// environment's (null when unset).
-TGameFolders FindGameFolders(const std::string& exePath, const std::string& dataFromProgram,
-                             const char* xdgDataHome, const char* home);
+// The folders for the program at exePath, as files finds them. dataFromProgram is the
+// installed data folder relative to the program's folder ("../share/bouncero"); xdgDataHome
+// and home are the environment's (null when unset).
+TGameFolders FindGameFolders(TFileSystem& files, const std::string& exePath,
+                             const std::string& dataFromProgram, const char* xdgDataHome,
+                             const char* home);
 
 // Makes the player's folder and copies into it the shipped settings and record files it does
-// not have yet (never over a player's own). Returns "" or a one-line error.
-std::string PreparePlayerFolder(const TGameFolders& folders);
+// not have yet (never over a player's own, never in part). Returns "" or a one-line error.
+std::string PreparePlayerFolder(TFileSystem& files, const TGameFolders& folders);
 
 // Clears what killed writes left beside the settings and record files, in the program's
 // folder and the player's: their temporaries, as RemoveLeftovers of the file layer finds them.

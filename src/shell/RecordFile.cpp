@@ -1,63 +1,56 @@
 // Writing a recording's files.
 #include "shell/RecordFile.h"
 
+#include "engine/Errors.h"
+#include "engine/FileSystem.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
-std::unique_ptr<TRecordFile> TRecordFile::Open(const std::string& path) {
-    // Opened without waiting: a pipe with no reader gives ENXIO at once instead of blocking
-    // until one comes. Once open, writes wait as writes do (a pipe's reader may be slow). Not
-    // made empty here: the other file may yet be refused, and then nothing is lost.
-    constexpr int Flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    // Made new when it is not there, so that a refusal can take it away again.
-    bool made = true;
-    int fd = ::open(path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        made = false;
-        fd = ::open(path.c_str(), Flags);
+std::unique_ptr<TRecordFile> TRecordFile::Open(TFileSystem& files, const std::string& path) {
+    // Not made empty here: the other file may yet be refused, and then nothing is lost.
+    try {
+        return std::make_unique<TRecordFile>(files.OpenWriter(path));
+    } catch (const EInOutError& e) {
+        throw std::runtime_error(e.Code == ENXIO ? "a pipe with nothing reading it"
+                                                 : std::strerror(e.Code));
     }
-    if (fd < 0) {
-        const int code = errno;
-        throw std::runtime_error(code == ENXIO ? "a pipe with nothing reading it"
-                                               : std::strerror(code));
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    auto file = std::make_unique<TRecordFile>(fd, path);
-    file->FMade = made;
-    return file;
 }
 
 void TRecordFile::Abandon() {
-    if (FMade)
-        ::unlink(FPath.c_str());
-    FMade = false;
+    try {
+        FWriter->Remove();
+    } catch (const EInOutError&) {
+        // The file stays; why it was not used has been said already.
+    }
 }
 
-TRecordFile::TRecordFile(int fd, std::string path) : FFd(fd), FPath(std::move(path)) {}
+TRecordFile::TRecordFile(std::unique_ptr<TFileWriter> writer) : FWriter(std::move(writer)) {}
 
-TRecordFile::~TRecordFile() {
-    if (FFd >= 0)
-        ::close(FFd);
+TRecordFile::~TRecordFile() = default;
+
+const std::string& TRecordFile::Path() const {
+    return FWriter->Path();
 }
 
 bool TRecordFile::Empty() {
-    struct stat info;
-    if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode))
-        return true;
-    if (::ftruncate(FFd, 0) == 0)
-        return true;
-    FError = errno;
-    return false;
+    try {
+        FWriter->Empty();
+    } catch (const EInOutError& e) {
+        FError = e.Code;
+        return false;
+    }
+    return true;
 }
 
 long TRecordFile::WriteSome(const char* data, size_t size) {
-    return long(::write(FFd, data, size));
+    try {
+        return long(FWriter->WriteSome(data, size));
+    } catch (const EInOutError& e) {
+        errno = e.Code;
+        return -1;
+    }
 }
 
 bool TRecordFile::WriteLine(const std::string& line) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -112,6 +114,41 @@ TEST_F(PlayNowTest, EscAndAClosedWindowComeBack) {
     outcome = PlayNow(Player, Folders, 7, OneBlock);
     EXPECT_TRUE(outcome.WindowClosed);
     EXPECT_TRUE(Player.Boxes.empty());
+}
+
+// A scratch copy that cannot be made or filled comes back as the problem, with nothing left in
+// the temporary folder and nothing of the player's changed.
+TEST_F(PlayNowTest, AScratchCopyThatCannotBeMadeSaysWhyAndLeavesNothing) {
+    using TStep = TFileSystem::TStep;
+    const std::string tmp = Dir.Path() + "/tmp";
+    fs::create_directories(tmp);
+    const char* was = std::getenv("TMPDIR");
+    const std::string saved = was ? was : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    const struct {
+        TStep Step;
+        int Code;
+        std::string Start, End;
+    } cases[] = {
+        {TStep::MakeFolder, EACCES, "Cannot make a scratch folder to play in: File access denied",
+         ""},
+        {TStep::Create, ENOSPC,
+         "Cannot write the scratch copy to play in " + tmp + "/bouncero-try.", "/: Disk full"},
+    };
+    const auto before = PlayerFiles();
+    for (const auto& c : cases) {
+        Player.FileSystem.Failures = {{c.Step, c.Code}};
+        const TPlayOutcome outcome = PlayNow(Player, Folders, 7, OneBlock);
+        EXPECT_EQ(outcome.Text.substr(0, c.Start.size()), c.Start);
+        EXPECT_EQ(outcome.Text.substr(outcome.Text.size() - c.End.size()), c.End);
+        EXPECT_EQ(outcome.Tone, TTone::Error);
+        EXPECT_TRUE(fs::is_empty(tmp)) << outcome.Text;
+        EXPECT_EQ(PlayerFiles(), before);
+    }
+    if (was)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 } // namespace

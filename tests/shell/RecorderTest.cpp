@@ -26,8 +26,14 @@ namespace {
 using TTexts = std::vector<std::string>;
 
 // A file of the recording made empty, as --record makes it.
+// The file system of the recordings' files, which outlives them all.
+TFileSystem& RecordFiles() {
+    static TFileSystem files;
+    return files;
+}
+
 std::unique_ptr<TRecordFile> NewFile(const std::string& path) {
-    std::unique_ptr<TRecordFile> file = TRecordFile::Open(path);
+    std::unique_ptr<TRecordFile> file = TRecordFile::Open(RecordFiles(), path);
     EXPECT_TRUE(file->Empty());
     return file;
 }
@@ -330,8 +336,7 @@ TEST(RecordedPlayOfOld, WithoutOutcomeLinesReplaysAsBefore) {
 class TFillingFile : public TRecordFile {
 public:
     TFillingFile(const std::string& path, size_t room)
-        : TRecordFile(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), path),
-          FRoom(room) {}
+        : TRecordFile(RecordFiles().OpenWriter(path)), FRoom(room) {}
 
 protected:
     long WriteSome(const char* data, size_t size) override {
