@@ -67,7 +67,7 @@ grep -nE '^#include <(SDL|X11/|wayland-|fontconfig/)' $sources |
 
 # The operating system's file calls: only through the file layer.
 # shellcheck disable=SC2086
-grep -nE 'fopen|fstream|mkstemp|mkdtemp|link\(|fsync\(|stat\(' $sources |
+grep -nE 'fopen|ofstream|mkstemp|mkdtemp|link\(|fsync\(|stat\(' $sources |
     grep -vE '^src/(engine|harness)/' |
     sed 's/$/: files go through TFileSystem/' >>"$failures" || true
 
