@@ -10,11 +10,11 @@
 #include "engine/SpriteEngine.h"
 #include "engine/Timer.h"
 #include "game/Frame.h"
+#include "game/GameObserver.h"
 
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,9 +111,9 @@ public:
     // The tick with or without its picture: tools that only play (the level bot) skip the
     // drawing, which changes nothing of the game's state.
     void FrameTick(int LagCount, bool draw);
-    // Told before each frame tick (done false) and after it (done true, also when it failed):
-    // a recording notes every tick, the pacer's catch-up ticks included. Empty in play.
-    std::function<void(int LagCount, bool done)> OnFrameTick;
+    // Told of the ticks, the options dialog's actions and, through the program, of everything
+    // else a recording needs; null in play.
+    TGameObserver* Observer = nullptr;
     // Settings and record files (Settings.cpp).
     void ReadSettings();
     void WriteRecord();

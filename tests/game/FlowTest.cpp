@@ -295,11 +295,14 @@ TEST_F(FlowTest, EscShutsDownAndNothingRunsAfter) {
 // Through the real idle pass, which reads the lag from the platform's clock.
 TEST_F(FlowTest, RegainedFocusRestartsTheTimerOfTheIdleLoop) {
     Make();
-    std::vector<int> lags;
-    G().OnFrameTick = [&](int lag, bool done) {
-        if (!done)
-            lags.push_back(lag);
-    };
+    // The ticks' lags, told for as long as the test runs.
+    struct TLags : TGameObserver {
+        explicit TLags(TGameForm& game) : Game(game) { Game.Observer = this; }
+        ~TLags() override { Game.Observer = nullptr; }
+        void TickRan(int lag) override { Seen.push_back(lag); }
+        TGameForm& Game;
+        std::vector<int> Seen;
+    } told(G());
     TApplication& app = Run->Program->App;
     ASSERT_TRUE(app.Idle());
     Run->Platform.Advance(16);
@@ -311,9 +314,9 @@ TEST_F(FlowTest, RegainedFocusRestartsTheTimerOfTheIdleLoop) {
     Run->SetActive(true);
     Run->Platform.Advance(16);
     ASSERT_TRUE(app.Idle());
-    ASSERT_EQ(lags.size(), 3u);
-    EXPECT_EQ(lags[1], 16);
-    EXPECT_EQ(lags[2], 16);
+    ASSERT_EQ(told.Seen.size(), 3u);
+    EXPECT_EQ(told.Seen[1], 16);
+    EXPECT_EQ(told.Seen[2], 16);
 }
 
 TEST_F(FlowTest, PanelSlideTimingFollowsItsHeight) {
