@@ -2,6 +2,7 @@
 // and the next game.
 #include "GameFixture.h"
 
+#include "game/Field.h"
 #include "sprites/Boss.h"
 #include "sprites/GameOver.h"
 #include "sprites/Help.h"
@@ -215,7 +216,7 @@ TEST_F(FlowTest, HelpPanelComesDownGoesBackAndTwoCanRestTogether) {
     ASSERT_EQ(All<THelp>().size(), 1u);
     THelp* first = All<THelp>()[0];
     EXPECT_EQ(first->Y, -first->Height);
-    EXPECT_EQ(first->Z(), 30);
+    EXPECT_EQ(first->Z(), Field::PanelLayer);
     Tick(3);
     Key(VK::F1); // back up before it has come down
     Tick();
@@ -239,7 +240,8 @@ TEST_F(FlowTest, StandingSpritesRestAndPanelsWakeWhenTheyMustMove) {
     Tick();
     int placed = 0;
     for (TPicNo* cell : Alive<TPicNo>()) {
-        if (cell->Z() != 30) // parked beneath the panel, not placed by the scoreboard
+        if (cell->Z() !=
+            Field::PanelLayer) // parked beneath the panel, not placed by the scoreboard
             continue;
         ++placed;
         EXPECT_TRUE(cell->Resting()) << cell->X << ", " << cell->Y;

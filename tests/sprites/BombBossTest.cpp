@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "engine/Random.h"
+#include "game/Field.h"
 #include "sprites/Bomb.h"
 #include "sprites/Boss.h"
 #include "sprites/Laser.h"
@@ -28,7 +29,7 @@ TEST_F(BombBossTest, DroppedBombTakesItsKindFromTheSequence) {
     EXPECT_EQ(bomb->Kind, kind);
     EXPECT_EQ(bomb->Image->Name, kind == 0 ? "Bomb1" : "Bomb" + std::to_string(kind));
     EXPECT_FALSE(bomb->PixelTest);
-    EXPECT_EQ(bomb->Z(), 8);
+    EXPECT_EQ(bomb->Z(), Field::DropLayer);
     EXPECT_TRUE(bomb->FrameLooped);
     EXPECT_DOUBLE_EQ(bomb->FrameSpeed, 0.01);
 }
