@@ -29,6 +29,7 @@
 #include <string>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,18 +139,21 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
     run.Platform.KeepFrames = false;
     run.Platform.PresentTo = window;
     double (*clock)() = window ? CpuMicros : WallMicros;
-    // Each frame tick timed from its first step to its last, through the game's own hook.
-    double started = 0;
-    double last = 0;
-    auto before = form.OnFrameTick;
-    form.OnFrameTick = [&](int lag, bool done) {
-        if (before)
-            before(lag, done);
-        if (!done)
-            started = clock();
-        else
-            last = clock() - started;
-    };
+    // Each frame tick timed from its first step to its last, as the game's observer while the
+    // levels are played (the one before it is the game's again after them).
+    struct TTickTimer : TGameObserver {
+        TTickTimer(TGameForm& game, double (*clock)())
+            : Game(game), Clock(clock), Before(std::exchange(game.Observer, this)) {}
+        ~TTickTimer() override { Game.Observer = Before; }
+        void TickStarting() override { Started = Clock(); }
+        void TickRan(int) override { Last = Clock() - Started; }
+        TGameForm& Game;
+        double (*Clock)();
+        TGameObserver* Before;
+        double Started = 0;
+        double Last = 0;
+    } timer(form, clock);
+    double& last = timer.Last;
 
     std::vector<double>&play = played.Play, &change = played.Change;
     int& finished = played.Finished;
@@ -178,7 +182,6 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
         if (!run.TakeBoxes().empty())
             break;
     }
-    form.OnFrameTick = before;
     run.Platform.PresentTo = nullptr;
     return played;
 }

@@ -5,11 +5,10 @@
 #include "engine/Convert.h"
 #include "engine/FileSystem.h"
 #include "engine/SpriteEngine.h"
+#include "game/Field.h"
 #include "game/Frame.h"
 
 namespace {
-
-constexpr int DisplayWidth = 800, DisplayHeight = 600;
 
 // Frame 0 of an item darkened to a third, its transparent pixels kept.
 TSurface Ghost(const TPictureCollectionItem& item) {
@@ -36,11 +35,11 @@ TEditorPictures::TEditorPictures(const std::string& pictureDir) {
     LoadPictureFiles(files, lists);
 
     // The frame as the game's sprite engine draws it, the pieces in the game's order and Z.
-    FBackdrop = TSurface(DisplayWidth, DisplayHeight);
+    FBackdrop = TSurface(Field::DisplayWidth, Field::DisplayHeight);
     TSpriteEngine engine;
     engine.Surface = &FBackdrop;
     const TPictureCollectionItem* panel = &Logo.Find("InfoPanel");
-    LayOutFrame(DisplayWidth, DisplayHeight, Border, Logo,
+    LayOutFrame(Field::DisplayWidth, Field::DisplayHeight, Border, Logo,
                 [&](TPictureCollectionItem& picture, int x, int y, int z) {
                     if (&picture == panel) {
                         PanelX = x;

@@ -60,7 +60,7 @@ private:
 
 // Ends the game at the level's end or some time after a game over, and takes the Spaces that
 // bring a game from its start logo to a ball ready to serve.
-class TPlayWatch : public TProgramObserver {
+class TPlayWatch : public TGameObserver {
 public:
     TPlayWatch(TProgram& program, TPlayPlatform& platform, int level)
         : FProgram(program), FPlatform(platform), FLevel(level) {}

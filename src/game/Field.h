@@ -1,9 +1,14 @@
-// The playfield's right wall, where every moving thing on it turns or stops: the scoreboard
-// takes the display's right 200 pixels and its frame a few more. One home for the ball, the
-// paddle, the boss and the level bot alike.
+// The playfield's rule numbers: its walls, where every moving thing on it turns or stops (the
+// scoreboard takes the display's right 200 pixels and its frame a few more), where the paddle
+// stands, and the draw layers its sprites share. One home for the game's sprites, the level
+// bot, the level checker and the tests alike.
 #pragma once
 
 namespace Field {
+// The display of play, whatever size the window shows it at.
+constexpr int DisplayWidth = 800;
+constexpr int DisplayHeight = 600;
+
 // A ball at or left of LeftWall has met the left wall, which puts it back at LeftStop; a paddle
 // goes no further left than PaddleLeftmost.
 constexpr int LeftWall = 2;
@@ -24,6 +29,22 @@ constexpr int ScoreboardWidth = 200;
 constexpr int PaddleStartX(int displayWidth, int width) {
     return (displayWidth - width - ScoreboardWidth) / 2;
 }
+
+// Where the paddle stands: this far above the display's bottom edge (at 520 on the display of
+// play). Every paddle stands there, a new one and one put back at a level change, and the
+// level bot and the level checker reckon with it there.
+constexpr int PaddleLift = 80;
+constexpr int PaddleY(int displayHeight) {
+    return displayHeight - PaddleLift;
+}
+
+// The draw layers (Z, higher drawn on top) that more than one kind of sprite shares: the drops
+// from blocks (bombs and fruit), the layer of play (balls, blocks, the boss and a new paddle)
+// and the panels' (the help and game-over panels, the scoreboard's cells, and the paddle from
+// its first level change on). The level bot finds blocks and bombs by their layer.
+constexpr int DropLayer = 8;
+constexpr int PlayLayer = 10;
+constexpr int PanelLayer = 30;
 
 constexpr int RightWall(int fieldWidth, int width) {
     return fieldWidth - width - RightWallGap;

@@ -59,12 +59,12 @@ void TGameForm::FrameTick(int LagCount, bool draw) {
         TGameForm& Game;
         int Lag;
         ~TTold() {
-            if (Game.OnFrameTick)
-                Game.OnFrameTick(Lag, true);
+            if (Game.Observer)
+                Game.Observer->TickRan(Lag);
         }
     } told{*this, LagCount};
-    if (OnFrameTick)
-        OnFrameTick(LagCount, false);
+    if (Observer)
+        Observer->TickStarting();
     if (!DXDraw.CanDraw())
         return;
     // Nothing reads the devices while a dialog is in front.

@@ -2,6 +2,7 @@
 #include "game/Game.h"
 
 #include "engine/Application.h"
+#include "game/Field.h"
 #include "sprites/Block.h"
 #include "sprites/PicNo.h"
 #include "sprites/Player.h"
@@ -10,7 +11,7 @@ TGameForm* GameForm = nullptr;
 
 TGameForm::TGameForm(TPlatform& platform)
     : Platform(platform), DXSound(platform), DXInput(platform), DXWaveList("DXWaveList", DXSound),
-      DXDraw(platform, 800, 600), DXGunWave("DXGunWave", DXSound) {
+      DXDraw(platform, Field::DisplayWidth, Field::DisplayHeight), DXGunWave("DXGunWave", DXSound) {
     GameForm = this;
     DXSpriteEngine.Surface = &DXDraw.Surface;
     DXTimer.ActiveOnly = true;

@@ -10,11 +10,11 @@
 #include "engine/SpriteEngine.h"
 #include "engine/Timer.h"
 #include "game/Frame.h"
+#include "game/GameObserver.h"
 
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,14 +106,25 @@ public:
     // The end of a game, when the last life is lost or the options dialog's OK restarts it: the
     // layout goes, the game-over panel comes down and the ships are full again for the next.
     void GameOverSteps();
+    // The options dialog's OK, once the settings are saved: the layout and the paddle leave at
+    // once, so that nothing can hit them any more, the settings take effect and the game ends;
+    // the next starts at the start level once the player dismisses the game-over panel.
+    struct TSettings {
+        int32_t SlowSpeed = 0;
+        int32_t FastSpeed = 0;
+        int32_t GameSpeed = 0;
+        int32_t StartLevel = 0;
+        int32_t EndLevel = 0;
+    };
+    void RestartWithSettings(const TSettings& settings);
     // The frame tick (FrameTick.cpp).
     void DXTimerTimer(int LagCount);
     // The tick with or without its picture: tools that only play (the level bot) skip the
     // drawing, which changes nothing of the game's state.
     void FrameTick(int LagCount, bool draw);
-    // Told before each frame tick (done false) and after it (done true, also when it failed):
-    // a recording notes every tick, the pacer's catch-up ticks included. Empty in play.
-    std::function<void(int LagCount, bool done)> OnFrameTick;
+    // Told of the ticks, the options dialog's actions and, through the program, of everything
+    // else a recording needs; null in play.
+    TGameObserver* Observer = nullptr;
     // Settings and record files (Settings.cpp).
     void ReadSettings();
     void WriteRecord();

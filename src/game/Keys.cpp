@@ -98,3 +98,15 @@ void TGameForm::GameOverSteps() {
     ShowGameOver();
     Lives = FullLives;
 }
+
+void TGameForm::RestartWithSettings(const TSettings& settings) {
+    RemoveBlocks();
+    RemovePlayer();
+    SlowSpeed = settings.SlowSpeed;
+    FastSpeed = settings.FastSpeed;
+    GameSpeed = settings.GameSpeed;
+    StartLevel = settings.StartLevel;
+    EndLevel = settings.EndLevel;
+    Level = StartLevel;
+    GameOverSteps();
+}

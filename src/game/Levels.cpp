@@ -29,7 +29,7 @@ void TGameForm::LoadLevel() {
         block->Hits = BlockHits(cell.Kind);
         block->X = BlockLeft(cell.Column, block->Width);
         block->Y = BlockTop(cell.Row, block->Height, H());
-        block->SetZ(10);
+        block->SetZ(Field::PlayLayer);
         block->SetStill(); // blocks never move
         return block->Y;
     });
@@ -60,8 +60,8 @@ void TGameForm::NextLevel() {
         if (TPlayer* paddle = Player.Get()) {
             paddle->SetImage(DXImageList.Find("Player1"));
             paddle->X = Field::PaddleStartX(W(), paddle->Width);
-            paddle->Y = H() - 80;
-            paddle->SetZ(30);
+            paddle->Y = Field::PaddleY(H());
+            paddle->SetZ(Field::PanelLayer);
         }
     }
     BlockCount = 0;

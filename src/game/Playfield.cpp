@@ -1,6 +1,7 @@
 // The playfield frame, the information panel, the digit rows and the ship icons.
 #include "game/Game.h"
 
+#include "game/Field.h"
 #include "game/Frame.h"
 
 #include "sprites/Border.h"
@@ -40,7 +41,7 @@ void Cell(TImageSprite& cell, TPictureCollectionItem& image, int x, int y) {
     cell.SetImage(image);
     cell.X = x;
     cell.Y = y;
-    cell.SetZ(30);
+    cell.SetZ(Field::PanelLayer);
     cell.SetResting(true);
 }
 } // namespace

@@ -46,7 +46,7 @@ std::vector<TLevelBot::TGhostBlock> TLevelBot::GhostBlocks() const {
     TSpriteEngine& engine = FGame.Game().DXSpriteEngine;
     for (int i = 0; i < engine.Count(); ++i) {
         TSprite* sprite = engine.Items(i);
-        auto* block = sprite->Z() == 10 ? dynamic_cast<TBlock*>(sprite) : nullptr;
+        auto* block = sprite->Z() == Field::PlayLayer ? dynamic_cast<TBlock*>(sprite) : nullptr;
         if (!block || block->Dead() || !block->Collidable)
             continue;
         blocks.push_back({block->Left(), block->Top(), block->Right(), block->Bottom(), block->Hits,
@@ -67,7 +67,7 @@ TLevelBot::TField TLevelBot::Field(const std::vector<TGhostBlock>& blocks) const
     field.DisplayW = game.W();
     field.FastSpeed = game.FastSpeed;
     TPlayer* paddle = game.Player.Get();
-    field.PaddleTop = paddle ? paddle->Top() : game.H() - 80;
+    field.PaddleTop = paddle ? paddle->Top() : Field::PaddleY(game.H());
     field.PaddleBottom = paddle ? paddle->Bottom() : field.PaddleTop + 24;
     field.BlocksTop = 1 << 30;
     field.BlocksBottom = -(1 << 30);
@@ -281,18 +281,19 @@ void TLevelBot::FindBombs() {
     TPlayer* paddle = game.Player.Get();
     if (!paddle)
         return;
-    // Bombs lie at Z 8 (with the pickups), and the draw list is in the order of Z: only that
-    // stretch of it is looked at, the frame alone has hundreds of sprites.
+    // Bombs lie in the drops' layer (with the fruit), and the draw list is in the order of Z: only
+    // that stretch of it is looked at, the frame alone has hundreds of sprites.
     TSpriteEngine& engine = game.DXSpriteEngine;
     int first = 0, last = engine.DrawCount();
     while (first < last) {
         const int middle = (first + last) / 2;
-        if (engine.DrawItems(middle)->Z() < 8)
+        if (engine.DrawItems(middle)->Z() < Field::DropLayer)
             first = middle + 1;
         else
             last = middle;
     }
-    for (int i = first; i < engine.DrawCount() && engine.DrawItems(i)->Z() == 8; ++i) {
+    for (int i = first; i < engine.DrawCount() && engine.DrawItems(i)->Z() == Field::DropLayer;
+         ++i) {
         auto* bomb = dynamic_cast<TBomb*>(engine.DrawItems(i));
         if (!bomb || bomb->Dead() || !bomb->Collidable)
             continue;

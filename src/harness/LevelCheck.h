@@ -3,18 +3,23 @@
 // which shows the same warnings as the player paints.
 #pragma once
 
+#include "game/Field.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace LevelCheck {
-// The display height during play, and the fairness limits: the paddle stands at 520, so no block
-// may reach below 400, and a ball served below 440 would reach the paddle before the player can
-// see it coming.
-constexpr int DisplayHeight = 600;
-constexpr int LowestBlockBottom = 400;
-constexpr int LowestServeY = 440;
+// The display height during play, where the paddle stands on it, and the fairness limits,
+// reckoned from the paddle: no block may reach within 120 pixels of it (below 400), and a ball
+// served within 80 of it (below 440) would reach it before the player can see it coming.
+constexpr int DisplayHeight = Field::DisplayHeight;
+constexpr int PaddleY = Field::PaddleY(DisplayHeight);
+constexpr int BlockClearance = 120;
+constexpr int ServeClearance = 80;
+constexpr int LowestBlockBottom = PaddleY - BlockClearance;
+constexpr int LowestServeY = PaddleY - ServeClearance;
 
 constexpr bool BlockTooLow(int top, int height) {
     return top + height > LowestBlockBottom;

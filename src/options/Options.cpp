@@ -107,29 +107,18 @@ void TControlForm::OKButtonClick() {
     } done{*this};
     // The game's own failures are shown in the error box and stop here; the dialog stays open.
     try {
-        // Every text must be a number before anything changes.
-        const int32_t slow = StrToInt(SlowSpeed.Text());
-        const int32_t fast = StrToInt(FastSpeed.Text());
-        const int32_t game = StrToInt(GameSpeed.Text());
-        const int32_t start = StrToInt(StartLevel.Text());
-        const int32_t end = StrToInt(EndLevel.Text());
-
+        // Every text must be a number before anything changes, in this order (the first that
+        // is none is the one reported).
+        TGameForm::TSettings settings;
+        settings.SlowSpeed = StrToInt(SlowSpeed.Text());
+        settings.FastSpeed = StrToInt(FastSpeed.Text());
+        settings.GameSpeed = StrToInt(GameSpeed.Text());
+        settings.StartLevel = StrToInt(StartLevel.Text());
+        settings.EndLevel = StrToInt(EndLevel.Text());
         // Saved exactly as typed, and before anything of the game changes: a write that fails
         // (a full disk, a read-only file) leaves the game as it was, playable.
         FGame.WriteSettings(StartLevel.Text(), EndLevel.Text(), SlowSpeed.Text(), FastSpeed.Text());
-        // The layout and the paddle leave at once, so that nothing can hit them any more.
-        FGame.RemoveBlocks();
-        FGame.RemovePlayer();
-
-        FGame.SlowSpeed = slow;
-        FGame.FastSpeed = fast;
-        FGame.GameSpeed = game;
-        FGame.StartLevel = start;
-        FGame.EndLevel = end;
-        FGame.Level = FGame.StartLevel;
-        // The game ends: the game-over panel comes down, and the next game starts at the
-        // start level once the player dismisses it.
-        FGame.GameOverSteps();
+        FGame.RestartWithSettings(settings);
         Close(mrOk);
     } catch (const std::exception& e) {
         Application->ShowException(ErrorText(e));

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,11 +32,6 @@ public:
     void CancelButtonClick();
     // The ">>" button beside the player's name: it has no function.
     void NameButtonClick() {}
-    // Told of each of the player's actions on the open dialog: before it is carried out (done
-    // false) and after it (done true). Actions: "open" (after only), "up" and "down" with the
-    // spinner's edit, "ok", "cancel", and "edit" (after only) with each edit whose text an
-    // event changed. For recording games.
-    std::function<void(const std::string& action, const std::string& edit, bool done)> OnAction;
     void HandleEvent(const TEvent& event) override;
 
     // The edits by name ("SlowSpeed", "FastSpeed", "GameSpeed", "StartLevel", "EndLevel",
@@ -143,10 +137,8 @@ private:
     void ClickPart(int part);
     // A spinner clicked by the player.
     void Spin(TUpDown& spinner, bool up);
-    void Notify(const char* action, const std::string& edit, bool done) {
-        if (OnAction)
-            OnAction(action, edit, done);
-    }
+    // Tells the game's observer of one of the player's actions (TGameObserver::DialogAction).
+    void Notify(const char* action, const std::string& edit, bool done);
     // Tells of the edits whose text differs from before (their texts, in Edits() order).
     void NotifyEdited(const std::array<std::string, 6>& before);
 

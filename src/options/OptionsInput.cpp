@@ -52,7 +52,7 @@ void TControlForm::HandleEvent(const TEvent& event) {
     } inEvent{FInEvent};
     FInEvent = true;
     std::array<std::string, 6> before;
-    if (OnAction)
+    if (FGame.Observer)
         for (size_t i = 0; i < before.size(); ++i)
             before[i] = Edits()[i]->Text();
     bool changed = false;
@@ -82,8 +82,13 @@ void TControlForm::HandleEvent(const TEvent& event) {
     }
     if (changed && FOpen)
         Repaint();
-    if (OnAction)
+    if (FGame.Observer)
         NotifyEdited(before);
+}
+
+void TControlForm::Notify(const char* action, const std::string& edit, bool done) {
+    if (FGame.Observer)
+        FGame.Observer->DialogAction(action, edit, done);
 }
 
 void TControlForm::NotifyEdited(const std::array<std::string, 6>& before) {

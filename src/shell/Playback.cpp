@@ -50,119 +50,189 @@ private:
     TPlatform& FPlatform;
 };
 
-bool KeyReachesGame(TProgram& program, bool started) {
-    return started && program.Game->DXDraw.CanDraw() && program.App.Active() &&
-           !program.App.Modal();
+// A recording being shown: the program on the playback platform, the player's side of it, and
+// how far the recording's commands have brought the game.
+class TPlayback {
+public:
+    TPlayback(TPlaybackPlatform& platform, const std::string& scratch)
+        : FPlatform(platform), FScratch(scratch), FOutcomes(ShowScratchFiles(platform, scratch)),
+          FTaken(platform.FFiles, FOutcomes), FProgram(platform), FViewer(FProgram, platform) {
+        // The recording drives the dialog: it stays open over the game while its commands come.
+        FProgram.App.ModalBlocking = false;
+    }
+
+    // What a command leaves the playback to do.
+    enum TNext { GoOn, Ended, Refused };
+    TNext Run(const TReplayCommand& command);
+    // Between two commands: the player's pause held until Space, or Esc. False once the player
+    // quits.
+    bool WaitForPlayer();
+    // The recorded game has ended: its last picture stays until the player's Esc.
+    void ShowEnd();
+
+private:
+    TPlaybackPlatform& FPlatform;
+    const std::string FScratch;
+    // The outcomes of its file operations stand in for the game's own, up to the game's end.
+    TRecordedOutcomes FOutcomes;
+    struct TTaken {
+        TTaken(TFileSystem& files, TFileOutcomes& outcomes) : Files(files) {
+            Files.Recorded = &outcomes;
+        }
+        ~TTaken() { Files.Recorded = nullptr; }
+        TFileSystem& Files;
+    } FTaken;
+    TProgram FProgram;
+    TViewer FViewer;
+    bool FStarted = false;
+
+    // The game's System folder is the scratch folder: the player's own files are never used.
+    // Returns the game's folder, as the recorded outcomes name it.
+    static std::string ShowScratchFiles(TPlaybackPlatform& platform, const std::string& scratch);
+    bool ItemsMatch(const TReplayCommand& command);
+    void Key(const TReplayCommand& command);
+    void Ticks(const TReplayCommand& command);
+    void Focus(const TReplayCommand& command);
+    void Dialog(const TReplayCommand& command);
+};
+
+std::string TPlayback::ShowScratchFiles(TPlaybackPlatform& platform, const std::string& scratch) {
+    const std::string folder = FolderOf(platform.ExecutablePath());
+    platform.FFiles.Mounts = {{folder + "System/", {scratch + "System/"}}};
+    return folder;
+}
+
+bool TPlayback::WaitForPlayer() {
+    FViewer.Pump(false);
+    while (FViewer.Paused && !FViewer.Quit) {
+        FViewer.Show("Playback paused: press Space");
+        FViewer.Pump(true);
+    }
+    if (FViewer.Quit)
+        return false;
+    FViewer.Show("");
+    return true;
+}
+
+void TPlayback::ShowEnd() {
+    while (!FViewer.Quit) {
+        FViewer.Show("End of the recording: press Esc");
+        FViewer.Pump(true);
+    }
+}
+
+bool TPlayback::ItemsMatch(const TReplayCommand& command) {
+    if (!FStarted || HexChecksum(ImageItemsChecksum(*FProgram.Game)) == command.Text())
+        return true;
+    FProgram.App.ShowException("This recording was made with other pictures: it cannot be "
+                               "shown here");
+    return false;
+}
+
+void TPlayback::Key(const TReplayCommand& command) {
+    TApplication& app = FProgram.App;
+    const bool reaches =
+        FStarted && FProgram.Game->DXDraw.CanDraw() && app.Active() && !app.Modal();
+    if (!reaches)
+        return;
+    TEvent event;
+    event.Kind = TEvent::KeyDown;
+    event.Key = command.Value;
+    app.Dispatch(event);
+}
+
+void TPlayback::Ticks(const TReplayCommand& command) {
+    TGameForm& game = *FProgram.Game;
+    TApplication& app = FProgram.App;
+    // Each tick presents its frame and waits for the next frame slot: the real pace.
+    for (int i = 0; i < command.Count && !FViewer.Quit; ++i) {
+        if (FStarted && game.DXDraw.CanDraw() && game.DXTimer.MayTick(app.Active()))
+            app.Guard([&] { game.FrameTick(command.Value, true); });
+        FViewer.Pump(false);
+    }
+}
+
+void TPlayback::Focus(const TReplayCommand& command) {
+    TEvent event;
+    event.Kind = command.Value ? TEvent::FocusGained : TEvent::FocusLost;
+    FProgram.App.Dispatch(event);
+}
+
+void TPlayback::Dialog(const TReplayCommand& command) {
+    if (FProgram.Control->IsOpen())
+        ApplyDialogCommand(FProgram.App, *FProgram.Control, command);
+}
+
+TPlayback::TNext TPlayback::Run(const TReplayCommand& command) {
+    switch (command.Kind) {
+    case TReplayCommand::File:
+    case TReplayCommand::NoFile:
+        PlaceRecordedFile(FScratch, command);
+        break;
+    case TReplayCommand::Sound:
+        FProgram.SoundAtStart = command.Value != 0;
+        break;
+    case TReplayCommand::Start:
+        FProgram.ShowMainWindow();
+        FStarted = true;
+        break;
+    case TReplayCommand::Items:
+        return ItemsMatch(command) ? GoOn : Refused;
+    case TReplayCommand::Key:
+        // The recorded game ends at its Esc; what follows is the playback's own ending.
+        if (command.Value == VK::Escape)
+            return Ended;
+        Key(command);
+        break;
+    case TReplayCommand::Press:
+        FPlatform.States |= command.States;
+        break;
+    case TReplayCommand::Release:
+        FPlatform.States &= ~command.States;
+        break;
+    case TReplayCommand::Tick:
+    case TReplayCommand::Ticks:
+        Ticks(command);
+        break;
+    case TReplayCommand::Active:
+        Focus(command);
+        break;
+    case TReplayCommand::DialogSet:
+    case TReplayCommand::DialogOk:
+    case TReplayCommand::DialogCancel:
+    case TReplayCommand::DialogUp:
+    case TReplayCommand::DialogDown:
+        Dialog(command);
+        break;
+    case TReplayCommand::NoRead:
+    case TReplayCommand::Writable:
+    case TReplayCommand::Unwritable:
+    case TReplayCommand::Wrote:
+    case TReplayCommand::NoWrite:
+        FOutcomes.Add(command);
+        break;
+    case TReplayCommand::ExeDir:
+    case TReplayCommand::Cwd:
+    case TReplayCommand::Recording:
+        break;
+    }
+    return GoOn;
 }
 
 } // namespace
 
 int PlayRecording(TPlaybackPlatform& platform, const TReplayScript& script,
                   const std::string& scratch) {
-    // The game's System folder is the scratch folder: the player's own files are never used.
-    platform.FFiles.Mounts = {
-        {FolderOf(platform.ExecutablePath()) + "System/", {scratch + "System/"}}};
-    // The outcomes of its file operations stand in for the game's own, up to the game's end.
-    TRecordedOutcomes outcomes(FolderOf(platform.ExecutablePath()));
-    struct TTaken {
-        TFileSystem& Files;
-        ~TTaken() { Files.Recorded = nullptr; }
-    } taken{platform.FFiles};
-    platform.FFiles.Recorded = &outcomes;
-    TProgram program(platform);
-    // The recording drives the dialog: it stays open over the game while its commands come.
-    program.App.ModalBlocking = false;
-    TViewer viewer(program, platform);
-    TGameForm& game = *program.Game;
-    TApplication& app = program.App;
-    bool started = false;
-
+    TPlayback playback(platform, scratch);
     for (const TReplayCommand& command : script.Commands) {
-        viewer.Pump(false);
-        while (viewer.Paused && !viewer.Quit) {
-            viewer.Show("Playback paused: press Space");
-            viewer.Pump(true);
-        }
-        if (viewer.Quit)
+        if (!playback.WaitForPlayer())
             return 0;
-        viewer.Show("");
-        switch (command.Kind) {
-        case TReplayCommand::File:
-        case TReplayCommand::NoFile:
-            PlaceRecordedFile(scratch, command);
+        const TPlayback::TNext next = playback.Run(command);
+        if (next == TPlayback::Refused)
+            return 1;
+        if (next == TPlayback::Ended)
             break;
-        case TReplayCommand::Sound:
-            program.SoundAtStart = command.Value != 0;
-            break;
-        case TReplayCommand::Start:
-            program.ShowMainWindow();
-            started = true;
-            break;
-        case TReplayCommand::Items:
-            if (started && HexChecksum(ImageItemsChecksum(game)) != command.Text()) {
-                app.ShowException("This recording was made with other pictures: it cannot be "
-                                  "shown here");
-                return 1;
-            }
-            break;
-        case TReplayCommand::Key: {
-            // The recorded game ends at its Esc; what follows is the playback's own ending.
-            if (command.Value == VK::Escape)
-                goto ended;
-            if (!KeyReachesGame(program, started))
-                break;
-            TEvent event;
-            event.Kind = TEvent::KeyDown;
-            event.Key = command.Value;
-            app.Dispatch(event);
-            break;
-        }
-        case TReplayCommand::Press:
-            platform.States |= command.States;
-            break;
-        case TReplayCommand::Release:
-            platform.States &= ~command.States;
-            break;
-        case TReplayCommand::Tick:
-        case TReplayCommand::Ticks:
-            // Each tick presents its frame and waits for the next frame slot: the real pace.
-            for (int i = 0; i < command.Count && !viewer.Quit; ++i) {
-                if (started && game.DXDraw.CanDraw() && game.DXTimer.MayTick(app.Active()))
-                    app.Guard([&] { game.FrameTick(command.Value, true); });
-                viewer.Pump(false);
-            }
-            break;
-        case TReplayCommand::Active: {
-            TEvent event;
-            event.Kind = command.Value ? TEvent::FocusGained : TEvent::FocusLost;
-            app.Dispatch(event);
-            break;
-        }
-        case TReplayCommand::DialogSet:
-        case TReplayCommand::DialogOk:
-        case TReplayCommand::DialogCancel:
-        case TReplayCommand::DialogUp:
-        case TReplayCommand::DialogDown:
-            if (program.Control->IsOpen())
-                ApplyDialogCommand(app, *program.Control, command);
-            break;
-        case TReplayCommand::NoRead:
-        case TReplayCommand::Writable:
-        case TReplayCommand::Unwritable:
-        case TReplayCommand::Wrote:
-        case TReplayCommand::NoWrite:
-            outcomes.Add(command);
-            break;
-        case TReplayCommand::ExeDir:
-        case TReplayCommand::Cwd:
-        case TReplayCommand::Recording:
-            break;
-        }
     }
-ended:
-    while (!viewer.Quit) {
-        viewer.Show("End of the recording: press Esc");
-        viewer.Pump(true);
-    }
+    playback.ShowEnd();
     return 0;
 }

@@ -4,12 +4,12 @@
 #include "engine/Random.h"
 #include "shell/Splash.h"
 
-TProgram::TProgram(TPlatform& platform) : App(platform) {
+TProgram::TProgram(TPlatform& platform) : FPlatform(platform, *this), App(FPlatform) {
     RandSeed = 0;
     App.Title = ProgramTitle;
     {
-        TSplashForm splash(platform);
-        Game = std::make_unique<TGameForm>(platform);
+        TSplashForm splash(FPlatform);
+        Game = std::make_unique<TGameForm>(FPlatform);
         Control = std::make_unique<TControlForm>(*Game);
         Banners = std::make_unique<TStatusBanners>(App, *Game);
         // The splash window is freed here, before the game window first shows.
@@ -21,18 +21,22 @@ TProgram::TProgram(TPlatform& platform) : App(platform) {
             TProgram& Program;
             ~TAfterKey() {
                 Program.FollowPause();
-                if (Program.FObserver)
-                    Program.FObserver->KeyHandled();
+                if (TGameObserver* observer = Program.Observer())
+                    observer->KeyHandled();
             }
         } after{*this};
-        if (FObserver)
-            FObserver->KeyDelivered(key);
+        if (TGameObserver* observer = Observer())
+            observer->KeyDelivered(key);
         Game->FormKeyDown(key, shift);
         if (key == VK::F3) {
             Banners->SoundSwitched();
             if (OnSoundSwitched)
                 OnSoundSwitched(Game->SoundOn);
         }
+    };
+    App.OnActiveChanged = [this](bool active) {
+        if (TGameObserver* observer = Observer())
+            observer->ActiveChanged(active);
     };
     App.OnShowMainWindow = [this] { ShowMainWindow(); };
     App.OnRefresh = [this] { Game->DXDraw.RefreshOverlays(); };
@@ -56,27 +60,30 @@ void TProgram::ShowMainWindow() {
     // Errors while the display comes up are reported and the program carries on partly set up.
     App.Guard([this] { Game->DXDraw.Initialize(); });
     Game->SoundOn = SoundAtStart;
-    if (FObserver)
-        FObserver->Started();
+    if (TGameObserver* observer = Observer())
+        observer->Started();
+}
+
+void TProgram::Observe(TGameObserver& observer) {
+    Game->Observer = &observer;
 }
 
 void TProgram::StopObserving() {
-    if (!FObserver)
-        return;
-    FObserver = nullptr;
-    App.OnActiveChanged = nullptr;
-    Game->OnFrameTick = nullptr;
+    if (Game)
+        Game->Observer = nullptr;
 }
 
-void TProgram::Observe(TProgramObserver& observer) {
-    FObserver = &observer;
-    App.OnActiveChanged = [this](bool active) { FObserver->ActiveChanged(active); };
-    Game->OnFrameTick = [this](int lag, bool done) {
-        if (done)
-            FObserver->TickRan(lag);
-        else
-            FObserver->TickStarting();
-    };
+void TProgram::TObservedPlatform::SoundStarted(const std::string& list, const std::string& item) {
+    if (TGameObserver* observer = FProgram.Observer())
+        observer->SoundStarted(list, item);
+    Inner.SoundStarted(list, item);
+}
+
+void TProgram::TObservedPlatform::ShowMessageBox(const std::string& caption,
+                                                 const std::string& text) {
+    if (TGameObserver* observer = FProgram.Observer())
+        observer->BoxShown(text);
+    Inner.ShowMessageBox(caption, text);
 }
 
 void TProgram::FollowPause() {
@@ -98,8 +105,8 @@ void TProgram::Shutdown() {
         return;
     FShutDown = true;
     App.Guard([this] { Game->DXDraw.Finalize(); });
-    if (FObserver)
-        FObserver->ShutDown();
+    if (TGameObserver* observer = Observer())
+        observer->ShutDown();
     App.Platform.SetMouseCaptured(false);
     App.Platform.CloseWindow();
 }

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "game/Game.h"
 #include "options/Options.h"
+#include "shell/ForwardingPlatform.h"
 #include "shell/StatusBanners.h"
 
 #include <functional>
@@ -13,25 +14,21 @@
 // The program's name as its windows, message boxes and the desktop show it.
 inline constexpr const char* ProgramTitle = "Bouncero";
 
-// Told of what the program does, as it does it: for recording games.
-class TProgramObserver {
-public:
-    virtual ~TProgramObserver() = default;
-    // The display has initialised (the start-up of the game).
-    virtual void Started() {}
-    // A key-down about to reach the game window's handler, and its handler done (also when it
-    // failed).
-    virtual void KeyDelivered(int key) { (void)key; }
-    virtual void KeyHandled() {}
-    // A frame tick about to run, and run (also when it failed).
-    virtual void TickStarting() {}
-    virtual void TickRan(int lag) { (void)lag; }
-    virtual void ActiveChanged(bool active) { (void)active; }
-    // The display has finalised.
-    virtual void ShutDown() {}
-};
-
 class TProgram {
+    // The platform the program runs on: the one given, telling the game's observer of the sounds
+    // started and the error boxes shown. Made first: the application and the game run on it.
+    class TObservedPlatform : public TForwardingPlatform {
+    public:
+        TObservedPlatform(TPlatform& inner, TProgram& program)
+            : TForwardingPlatform(inner), FProgram(program) {}
+        void SoundStarted(const std::string& list, const std::string& item) override;
+        void ShowMessageBox(const std::string& caption, const std::string& text) override;
+
+    private:
+        TProgram& FProgram;
+    };
+    TObservedPlatform FPlatform;
+
 public:
     // Start-up up to the message loop: title, splash, game window, options dialog, splash
     // freed.
@@ -61,12 +58,14 @@ public:
     // The pointer follows the pause: captured and hidden while the game runs, given back to
     // the player while it is paused.
     void FollowPause();
-    // From now on the observer is told of start-up, keys, ticks, focus and shut-down.
-    void Observe(TProgramObserver& observer);
+    // The one place a game is observed from: from now on the observer is told of everything
+    // TGameObserver names, until StopObserving.
+    void Observe(TGameObserver& observer);
     void StopObserving();
 
 private:
-    TProgramObserver* FObserver = nullptr;
+    // The game's observer, or null.
+    TGameObserver* Observer() const { return Game ? Game->Observer : nullptr; }
     bool FShown = false;
     bool FShutDown = false;
 };

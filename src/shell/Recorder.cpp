@@ -105,18 +105,6 @@ TRecordingPlatform::TRecordingPlatform(TPlatform& inner) : TForwardingPlatform(i
     FFiles.Watched = FolderOf(inner.ExecutablePath());
 }
 
-void TRecordingPlatform::SoundStarted(const std::string& list, const std::string& item) {
-    if (KeepEvents)
-        Sounds.push_back(list + "/" + item);
-    Inner.SoundStarted(list, item);
-}
-
-void TRecordingPlatform::ShowMessageBox(const std::string& caption, const std::string& text) {
-    if (KeepEvents)
-        Boxes.push_back(text);
-    Inner.ShowMessageBox(caption, text);
-}
-
 bool WriteRecordingHeader(TRecordFile& script) {
     return script.WriteLine("recording " + std::to_string(RecordingVersion)) &&
            script.WriteLine("# A game of Bouncero as it was played: replay it with "
@@ -129,20 +117,15 @@ TRecorder::TRecorder(TProgram& program, TRecordingPlatform& platform, TRecordFil
       FExeDir(platform.FFiles.Watched) {
     if (FDump)
         FDumper = std::make_unique<TReplayDump>(*this);
-    FPlatform.KeepEvents = FDump != nullptr;
     if (FScript.Lines() == 0 && !WriteRecordingHeader(FScript))
         Stopped(FScript, "recording");
     for (const std::string& name : DialogEditNames())
         FEdits[name] = FProgram.Control->EditText(name);
-    FProgram.Control->OnAction = [this](const std::string& action, const std::string& edit,
-                                        bool done) { DialogAction(action, edit, done); };
     FProgram.Observe(*this);
 }
 
 TRecorder::~TRecorder() {
     FProgram.StopObserving();
-    if (FProgram.Control)
-        FProgram.Control->OnAction = nullptr;
 }
 
 std::string TRecorder::RealPath(const std::string& relative) const {
@@ -160,7 +143,6 @@ void TRecorder::Stopped(const TRecordFile& file, const char* what) {
                 " stopped at line " + lines + ": " + file.Error();
     // Without its recording a dump could not be replayed; a dump that stopped takes nothing more.
     FDumper.reset();
-    FPlatform.KeepEvents = false;
     // Told at once, in the game's own error box, in lines short enough for it.
     const std::string name = file.Path().substr(file.Path().rfind('/') + 1);
     const bool recording = &file == &FScript;
@@ -294,6 +276,16 @@ void TRecorder::TickRan(int lag) {
 
 void TRecorder::ActiveChanged(bool active) {
     Write(active ? "active 1" : "active 0");
+}
+
+void TRecorder::SoundStarted(const std::string& list, const std::string& item) {
+    if (FDumper)
+        FSounds.push_back(list + "/" + item);
+}
+
+void TRecorder::BoxShown(const std::string& text) {
+    if (FDumper)
+        FBoxes.push_back(text);
 }
 
 void TRecorder::DialogAction(const std::string& action, const std::string& edit, bool done) {

@@ -43,28 +43,25 @@ private:
     template <class F> void Note(TOperation operation, const std::string& name, F&& run);
 };
 
-// The real platform, with the files read noted, and the sounds started and the error boxes
-// shown while a live dump wants them (it takes them each line; nothing else does).
+// The real platform on the recording file system: the game's files are read and written as
+// ever, and what became of each operation is noted for the recording.
 class TRecordingPlatform : public TForwardingPlatform {
 public:
     explicit TRecordingPlatform(TPlatform& inner);
-    void SoundStarted(const std::string& list, const std::string& item) override;
-    void ShowMessageBox(const std::string& caption, const std::string& text) override;
     TFileSystem& Files() override { return FFiles; }
 
     TRecordingFileSystem FFiles;
-    bool KeepEvents = false;
-    std::vector<std::string> Sounds, Boxes;
 };
 
 // A recording's first lines: its format, and what it is. False when they cannot be written.
 bool WriteRecordingHeader(TRecordFile& script);
 
-class TRecorder : public TProgramObserver, public TDumpSource {
+// Follows the game as the program's observer, and is the live dump's source.
+class TRecorder : public TGameObserver, public TDumpSource {
 public:
     // Writes the script to script (after its header, written here unless it is already) and,
-    // when dump is not null, the live dump to dump; both must outlive the recorder. Hooks
-    // itself into the program.
+    // when dump is not null, the live dump to dump; both must outlive the recorder. Observes
+    // the program's game from now on.
     TRecorder(TProgram& program, TRecordingPlatform& platform, TRecordFile& script,
               TRecordFile* dump);
     ~TRecorder() override;
@@ -79,16 +76,19 @@ public:
     void TickStarting() override;
     void TickRan(int lag) override;
     void ActiveChanged(bool active) override;
+    void DialogAction(const std::string& action, const std::string& edit, bool done) override;
+    // Kept while a live dump wants them (it takes them each line; nothing else does).
+    void SoundStarted(const std::string& list, const std::string& item) override;
+    void BoxShown(const std::string& text) override;
     void ShutDown() override;
 
     TGameForm& Game() override { return *FProgram.Game; }
     TControlForm* Dialog() override { return FProgram.Control.get(); }
-    std::vector<std::string> TakeSounds() override { return std::exchange(FPlatform.Sounds, {}); }
-    std::vector<std::string> TakeBoxes() override { return std::exchange(FPlatform.Boxes, {}); }
+    std::vector<std::string> TakeSounds() override { return std::exchange(FSounds, {}); }
+    std::vector<std::string> TakeBoxes() override { return std::exchange(FBoxes, {}); }
     std::string RealPath(const std::string& relative) const override;
 
 private:
-    void DialogAction(const std::string& action, const std::string& edit, bool done);
     // Writes one script line (at once, so that a crash keeps it) and returns its number; 0
     // once the recording could not be written.
     int Write(const std::string& line);
@@ -115,4 +115,5 @@ private:
     uint64_t FStates = 0;       // the input states as the script holds them
     std::map<std::string, std::string> FReadContent; // what each file was last recorded as
     std::map<std::string, std::string> FEdits;       // the dialog's edits as the script has them
+    std::vector<std::string> FSounds, FBoxes;        // since the last dump line, for it
 };

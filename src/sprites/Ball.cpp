@@ -88,7 +88,7 @@ void TGameForm::ServeBalls() {
         ball->SetImage(DXImageList.Find("Ball1"));
         ball->Y = ServeY;
         ball->X = RandomInt(SurfaceW() - 220);
-        ball->SetZ(10);
+        ball->SetZ(Field::PlayLayer);
         ball->DX = SlowSpeed;
         ball->DY = SlowSpeed;
         if (RandomInt(2) == 0)

@@ -3,6 +3,7 @@
 
 #include "engine/Convert.h"
 #include "engine/Random.h"
+#include "game/Field.h"
 #include "game/Game.h"
 
 #include <string>
@@ -26,7 +27,7 @@ void TGameForm::DropBomb() {
     bomb->Height = bomb->Image->FrameHeight();
     bomb->X = BombX;
     bomb->Y = BombY;
-    bomb->SetZ(8);
+    bomb->SetZ(Field::DropLayer);
     bomb->FrameCount = bomb->Image->PatternCount();
     bomb->FrameLooped = true;
     bomb->FrameSpeed = 0.01;

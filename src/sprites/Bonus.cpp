@@ -2,6 +2,7 @@
 #include "sprites/Bonus.h"
 
 #include "engine/Convert.h"
+#include "game/Field.h"
 #include "game/Game.h"
 #include "sprites/Ball.h"
 #include "sprites/Player.h"
@@ -29,7 +30,7 @@ void TGameForm::DropBonus() {
     fruit->Height = fruit->Image->FrameHeight();
     fruit->X = DropX;
     fruit->Y = DropY;
-    fruit->SetZ(8);
+    fruit->SetZ(Field::DropLayer);
 }
 
 void TBonus::OnMove(int LagCount) {

@@ -27,7 +27,7 @@ void TGameForm::SpawnBoss() {
     auto* boss = new TBoss(DXSpriteEngine);
     boss->X = RandomInt(600);
     boss->Y = 2;
-    boss->SetZ(10);
+    boss->SetZ(Field::PlayLayer);
 }
 
 void TBoss::OnMove(int LagCount) {

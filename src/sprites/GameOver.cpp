@@ -1,6 +1,7 @@
 // The game-over panel.
 #include "sprites/GameOver.h"
 
+#include "game/Field.h"
 #include "game/Game.h"
 
 #include <exception>
@@ -17,7 +18,7 @@ void TGameForm::ShowGameOver() {
     panel->SetImage(DXLogoImage.Find("GameOver"));
     panel->X = 200;
     panel->Y = -panel->Height - 2;
-    panel->SetZ(30);
+    panel->SetZ(Field::PanelLayer);
 }
 
 void TGameOver::OnMove(int LagCount) {

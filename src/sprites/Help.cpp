@@ -1,6 +1,7 @@
 // The help panel.
 #include "sprites/Help.h"
 
+#include "game/Field.h"
 #include "game/Game.h"
 
 THelp::THelp(TSpriteEngine& engine) : TImageSprite(engine) {
@@ -13,7 +14,7 @@ void TGameForm::ShowHelp() {
     panel->SetImage(DXLogoImage.Find("HelpPanel"));
     panel->X = 200;
     panel->Y = -panel->Height;
-    panel->SetZ(30);
+    panel->SetZ(Field::PanelLayer);
 }
 
 // Slides a panel one step toward rest at the top edge; the last step may overshoot 0 and is

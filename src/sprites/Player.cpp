@@ -13,8 +13,8 @@ void TGameForm::CreatePlayer() {
     paddle->PixelTest = false;
     paddle->SetImage(DXImageList.Find("Player1"));
     paddle->X = Field::PaddleStartX(W(), paddle->Width);
-    paddle->Y = H() - 80;
-    paddle->SetZ(10);
+    paddle->Y = Field::PaddleY(H());
+    paddle->SetZ(Field::PlayLayer);
     paddle->FrameCount = DXImageList.Find("Player1").PatternCount();
     paddle->FrameLooped = true;
     paddle->FrameSpeed = 0.01;

@@ -2,6 +2,7 @@
 // and the next game.
 #include "GameFixture.h"
 
+#include "game/Field.h"
 #include "sprites/Boss.h"
 #include "sprites/GameOver.h"
 #include "sprites/Help.h"
@@ -215,7 +216,7 @@ TEST_F(FlowTest, HelpPanelComesDownGoesBackAndTwoCanRestTogether) {
     ASSERT_EQ(All<THelp>().size(), 1u);
     THelp* first = All<THelp>()[0];
     EXPECT_EQ(first->Y, -first->Height);
-    EXPECT_EQ(first->Z(), 30);
+    EXPECT_EQ(first->Z(), Field::PanelLayer);
     Tick(3);
     Key(VK::F1); // back up before it has come down
     Tick();
@@ -239,7 +240,8 @@ TEST_F(FlowTest, StandingSpritesRestAndPanelsWakeWhenTheyMustMove) {
     Tick();
     int placed = 0;
     for (TPicNo* cell : Alive<TPicNo>()) {
-        if (cell->Z() != 30) // parked beneath the panel, not placed by the scoreboard
+        if (cell->Z() !=
+            Field::PanelLayer) // parked beneath the panel, not placed by the scoreboard
             continue;
         ++placed;
         EXPECT_TRUE(cell->Resting()) << cell->X << ", " << cell->Y;
@@ -295,11 +297,14 @@ TEST_F(FlowTest, EscShutsDownAndNothingRunsAfter) {
 // Through the real idle pass, which reads the lag from the platform's clock.
 TEST_F(FlowTest, RegainedFocusRestartsTheTimerOfTheIdleLoop) {
     Make();
-    std::vector<int> lags;
-    G().OnFrameTick = [&](int lag, bool done) {
-        if (!done)
-            lags.push_back(lag);
-    };
+    // The ticks' lags, told for as long as the test runs.
+    struct TLags : TGameObserver {
+        explicit TLags(TGameForm& game) : Game(game) { Game.Observer = this; }
+        ~TLags() override { Game.Observer = nullptr; }
+        void TickRan(int lag) override { Seen.push_back(lag); }
+        TGameForm& Game;
+        std::vector<int> Seen;
+    } told(G());
     TApplication& app = Run->Program->App;
     ASSERT_TRUE(app.Idle());
     Run->Platform.Advance(16);
@@ -311,9 +316,9 @@ TEST_F(FlowTest, RegainedFocusRestartsTheTimerOfTheIdleLoop) {
     Run->SetActive(true);
     Run->Platform.Advance(16);
     ASSERT_TRUE(app.Idle());
-    ASSERT_EQ(lags.size(), 3u);
-    EXPECT_EQ(lags[1], 16);
-    EXPECT_EQ(lags[2], 16);
+    ASSERT_EQ(told.Seen.size(), 3u);
+    EXPECT_EQ(told.Seen[1], 16);
+    EXPECT_EQ(told.Seen[2], 16);
 }
 
 TEST_F(FlowTest, PanelSlideTimingFollowsItsHeight) {

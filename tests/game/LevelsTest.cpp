@@ -1,6 +1,7 @@
 // Laying out level maps, the level cycle, and saving the best score at a level change.
 #include "GameFixture.h"
 
+#include "game/Field.h"
 #include "sprites/Boss.h"
 #include "sprites/PicNo.h"
 
@@ -35,7 +36,7 @@ TEST_F(LevelsTest, ThreeRowMapPlacesElevenBlocksAndServeYFollowsTheLastRow) {
         EXPECT_EQ(cells[size_t(c + 1)], std::make_tuple(9, c * 58 + 8, 141));
     EXPECT_EQ(game.BlockAt(1)->Hits, 1);
     EXPECT_EQ(game.BlockAt(2)->Hits, 0);
-    EXPECT_EQ(game.BlockAt(2)->Z(), 10);
+    EXPECT_EQ(game.BlockAt(2)->Z(), Field::PlayLayer);
     EXPECT_DOUBLE_EQ(game.ServeY, 141 + 50);
     EXPECT_TRUE(game.BossAlive);
     EXPECT_EQ(All<TBoss>().size(), 1u);
@@ -204,8 +205,8 @@ TEST_F(LevelsTest, LevelChangePutsThePaddleBackInTheMiddleAtZ30) {
     game.NextLevel();
     EXPECT_EQ(paddle->Image->Name, "Player1");
     EXPECT_EQ(int(paddle->X), (800 - paddle->Width - 200) / 2);
-    EXPECT_EQ(int(paddle->Y), 520);
-    EXPECT_EQ(paddle->Z(), 30);
+    EXPECT_EQ(int(paddle->Y), Field::PaddleY(game.H()));
+    EXPECT_EQ(paddle->Z(), Field::PanelLayer);
 }
 
 } // namespace

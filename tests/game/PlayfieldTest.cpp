@@ -1,6 +1,7 @@
 // The playfield frame, the information panel, the digit rows and the ship icons.
 #include "GameFixture.h"
 
+#include "game/Field.h"
 #include "sprites/Border.h"
 #include "sprites/PicNo.h"
 
@@ -78,7 +79,7 @@ TEST_F(GameFixture, AfterStartUpRowsShowTheirNumbersAndShipsStandInLine) {
         EXPECT_EQ(ship->Image->Name, "Ship001");
         EXPECT_EQ(int(ship->X), 598 + 28 * i);
         EXPECT_EQ(int(ship->Y), 318);
-        EXPECT_EQ(ship->Z(), 30);
+        EXPECT_EQ(ship->Z(), Field::PanelLayer);
     }
 }
 

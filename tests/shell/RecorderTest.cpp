@@ -58,13 +58,18 @@ TEST_P(RecordingPlatform, KeepsSoundsAndBoxesOnlyForALiveDump) {
     TRecordingPlatform platform(Inner);
     TProgram program(platform);
     TRecorder recorder(program, platform, *Script, Dump.get());
+    // As the game's sound lists and the application's error box tell the platform it runs on.
+    TPlatform& running = program.Game->Platform;
     for (int i = 0; i < 1000; ++i)
-        platform.SoundStarted("Sounds", "Crash");
-    platform.ShowMessageBox("Bouncero", "File not found");
-    EXPECT_EQ(platform.Sounds.size(), dumping ? 1000u : 0u);
+        running.SoundStarted("Sounds", "Crash");
+    running.ShowMessageBox("Bouncero", "File not found");
+    EXPECT_EQ(recorder.TakeSounds().size(), dumping ? 1000u : 0u);
     EXPECT_EQ(recorder.TakeBoxes(), dumping ? TTexts{"File not found"} : TTexts{});
+    // Taken once: the next dump line starts empty.
+    EXPECT_TRUE(recorder.TakeSounds().empty());
     // Passed on to the real platform all the same.
     EXPECT_EQ(Inner.Boxes, TTexts{"File not found"});
+    EXPECT_EQ(Inner.Sounds.size(), 1000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutDump, RecordingPlatform, ::testing::Bool());

@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "engine/Random.h"
+#include "game/Field.h"
 #include "sprites/Boss.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST_F(BallTest, ServeDrawsItsPlaceThenItsDirectionFromTheSequence) {
     EXPECT_EQ(ball.DX, left ? -1 : 1);
     EXPECT_EQ(ball.DY, 1);
     EXPECT_DOUBLE_EQ(ball.Y, G().ServeY);
-    EXPECT_EQ(ball.Z(), 10);
+    EXPECT_EQ(ball.Z(), Field::PlayLayer);
     EXPECT_EQ(RandSeed, s);
 }
 

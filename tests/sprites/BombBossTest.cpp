@@ -29,7 +29,7 @@ TEST_F(BombBossTest, DroppedBombTakesItsKindFromTheSequence) {
     EXPECT_EQ(bomb->Kind, kind);
     EXPECT_EQ(bomb->Image->Name, kind == 0 ? "Bomb1" : "Bomb" + std::to_string(kind));
     EXPECT_FALSE(bomb->PixelTest);
-    EXPECT_EQ(bomb->Z(), 8);
+    EXPECT_EQ(bomb->Z(), Field::DropLayer);
     EXPECT_TRUE(bomb->FrameLooped);
     EXPECT_DOUBLE_EQ(bomb->FrameSpeed, 0.01);
 }

@@ -1,6 +1,7 @@
 // Fruit pickups.
 #include "GameFixture.h"
 
+#include "game/Field.h"
 #include "sprites/Bonus.h"
 #include "sprites/Boss.h"
 
@@ -32,7 +33,7 @@ TEST_F(BonusTest, EveryFruitAnimatesOverTheCherrysSevenFrames) {
     TBonus& apple = Drop(2, 100, 100);
     EXPECT_EQ(apple.Image->Name, "Apple");
     EXPECT_EQ(apple.FrameCount, 7);
-    EXPECT_EQ(apple.Z(), 8);
+    EXPECT_EQ(apple.Z(), Field::DropLayer);
     TBonus& plain = Drop(0, 100, 100);
     EXPECT_EQ(plain.Image->Name, "Cherry");
     EXPECT_EQ(plain.Kind, 0);
