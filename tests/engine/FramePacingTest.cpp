@@ -100,9 +100,10 @@ TEST_P(FramePacingTest, HoldsSixtyTicksASecondInEvenFrames) {
     EXPECT_LE(o.MostTicksInAFrame, TFrameSchedule::MaxTicks);
     // Where no frame is slow, the frames come at even intervals once vsync has been judged:
     // not a beat of short and long ones where the display's blanks fall against the slots.
-    if (d.SlowEvery == 0)
+    if (d.SlowEvery == 0) {
         EXPECT_LE(o.Spread(), 1000.0 / 60 / 8)
             << "frames from " << o.ShortestInterval << " to " << o.LongestInterval << " ms apart";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,8 +275,9 @@ TEST(FramePacingChoices, CatchesUpToTheMostOwedAndStartsAgainPastIt) {
             SCOPED_TRACE(::testing::Message() << "owing " << c.Owed << ", " << c.Slots
                                               << " slots late, " << into << " ns into the last");
             TLateFrame frame;
-            if (c.Owed > 0)
+            if (c.Owed > 0) {
                 ASSERT_EQ(frame.Late(c.Owed + Max, into).Ticks, Max);
+            }
             EXPECT_EQ(frame.Late(c.Slots, into).Ticks, c.Ticks);
             std::vector<int> repaid;
             for (int owed = c.OwedAfter; owed > 0; owed -= std::min(owed, Repaid))
