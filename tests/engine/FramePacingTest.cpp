@@ -99,9 +99,10 @@ TEST_P(FramePacingTest, HoldsSixtyTicksASecondInEvenFrames) {
     EXPECT_LE(o.MostTicksInAFrame, TFrameSchedule::MaxTicks);
     // Where no frame is slow, the frames come at even intervals once vsync has been judged:
     // not a beat of short and long ones where the display's blanks fall against the slots.
-    if (d.SlowEvery == 0)
+    if (d.SlowEvery == 0) {
         EXPECT_LE(o.Spread(), 1000.0 / 60 / 8)
             << "frames from " << o.ShortestInterval << " to " << o.LongestInterval << " ms apart";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
