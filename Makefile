@@ -1,12 +1,14 @@
 # Bouncero: the two set-up commands are `make play` and `make test`.
 JOBS ?= $(shell nproc)
+# make format and the format check run the same clang-format: the one install-deps.sh installs.
+CLANG_FORMAT ?= clang-format
 BUILD := build
 TESTBUILD := build/asan
 
 PREFIX ?= /usr/local
 RELEASE_CONFIG := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBOUNCERO_TESTS=OFF
 
-.PHONY: all play test bench fuzz install deps configure clean format
+.PHONY: all play test bench fuzz install deps configure clean format format-check
 
 all: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -22,14 +24,18 @@ play: all
 	cd $(BUILD)/bouncero && ./bouncero
 
 # Tests build once, under AddressSanitizer and UndefinedBehaviorSanitizer (the game optimised
-# a little, with line tables for the reports), and run there:
-# unit and behaviour tests, replays, then the end-to-end tests of the real program under Xvfb.
+# a little, with line tables for the reports, every warning an error), and run there: first the
+# format check (seconds, before the long build), then unit and behaviour tests and replays, then
+# the end-to-end tests of the real program, each on its own Xvfb display, side by side.
+# The release build of make play keeps warnings as warnings: a newer compiler's new one must not
+# stop a player building.
 test:
 	@./scripts/install-deps.sh test
-	@test -f $(TESTBUILD)/CMakeCache.txt || cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DBOUNCERO_SANITIZE=ON -DBOUNCERO_BENCH=OFF
+	@./scripts/format-check.sh $(CLANG_FORMAT)
+	@test -f $(TESTBUILD)/CMakeCache.txt || cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DBOUNCERO_SANITIZE=ON -DBOUNCERO_WERROR=ON -DBOUNCERO_BENCH=OFF
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
-	cd $(TESTBUILD) && ctest --output-on-failure -L e2e
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) -L e2e
 
 # Fuzzing: the readers of maps, settings, bitmaps and choices under libFuzzer, built with clang in
 # build/fuzz, each run for FUZZ_SECONDS on FUZZ_JOBS processes (fuzz/README.md). make test only
@@ -52,7 +58,11 @@ bench:
 	./scripts/run-bench.sh $(BUILD)
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+# Every tracked source as make format leaves it; names the files that are not.
+format-check:
+	@./scripts/format-check.sh $(CLANG_FORMAT)
 
 # The whole game under PREFIX (DESTDIR is honoured, for packaging).
 install: all

@@ -70,6 +70,12 @@ e2e_setup() {
     SHOT="$E2E_TMP/now.png"
     trap e2e_cleanup EXIT
     trap 'exit 130' INT HUP TERM
+    # The kept screenshots go beside the scratch folder, to stay after it.
+    E2E_OUT=${E2E_OUT:-${TMPDIR:-/tmp}/bouncero-e2e-shots}
+    # Tests run side by side: whatever the test and its programs put in the temporary folder
+    # stays in its own.
+    export TMPDIR="$E2E_TMP/tmp"
+    mkdir "$TMPDIR" || fail "cannot make $TMPDIR"
     # An installed game keeps its choices (F11, F3) here, never in the tester's own folder.
     export XDG_CONFIG_HOME="$E2E_TMP/config"
     start_xvfb
@@ -221,8 +227,7 @@ shot() { import -display "$DISPLAY" -window root "$1"; }
 # keep_shot FILE NAME: copies a screenshot into the output folder (E2E_OUT, by default
 # bouncero-e2e-shots in the temporary folder), where it stays after the test, and says where.
 keep_shot() {
-    out=${E2E_OUT:-${TMPDIR:-/tmp}/bouncero-e2e-shots}
-    mkdir -p "$out" && cp "$1" "$out/$2" && e2e_log "screenshot kept: $out/$2"
+    mkdir -p "$E2E_OUT" && cp "$1" "$E2E_OUT/$2" && e2e_log "screenshot kept: $E2E_OUT/$2"
 }
 
 # all_black FILE: true when no pixel of the picture has any colour.

@@ -141,7 +141,8 @@ cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD/CMakeCache.txt"; }
 cmake -S "$(cached CMAKE_HOME_DIRECTORY)" -B "$LAYOUT" -G "$(cached CMAKE_GENERATOR)" \
     -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" \
     -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
-    -DBOUNCERO_SANITIZE="$(cached BOUNCERO_SANITIZE)" -DBOUNCERO_TESTS=OFF -DBOUNCERO_BENCH=OFF \
+    -DBOUNCERO_SANITIZE="$(cached BOUNCERO_SANITIZE)" -DBOUNCERO_WERROR="$(cached BOUNCERO_WERROR)" \
+    -DBOUNCERO_TESTS=OFF -DBOUNCERO_BENCH=OFF \
     -DCMAKE_CXX_COMPILER_LAUNCHER="sh;$(cd "$(dirname "$0")" && pwd)/reuse-objects.sh" \
     -DCMAKE_INSTALL_BINDIR=games -DBOUNCERO_INSTALL_DATADIR=share/games/bouncero \
     >"$E2E_TMP/layout.log" 2>&1 || fail "configuring the layout failed: $(tail -n 5 "$E2E_TMP/layout.log")"

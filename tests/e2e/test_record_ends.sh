@@ -114,21 +114,21 @@ wait_exit 1 || fail "still running ${GAME_EXIT_MS} ms after SIGTERM with the dia
 check_log
 
 # --play leaves no scratch folder, stopped by a signal or refusing the recording.
-mkdir "$E2E_TMP/tmp"
+mkdir "$E2E_TMP/play-tmp"
 START_ARGS="--play $E2E_TMP/term.rec"
-start_game TMPDIR="$E2E_TMP/tmp"
+start_game TMPDIR="$E2E_TMP/play-tmp"
 kill -TERM "$GAME_PID"
 wait_exit 1 || fail "--play still running ${GAME_EXIT_MS} ms after SIGTERM"
 [ "$GAME_STATUS" -eq 143 ] || fail "status $GAME_STATUS of --play after SIGTERM"
 sed 's/^items .*/items 0123456789abcdef/' "$E2E_TMP/term.rec" >"$E2E_TMP/other.rec"
 GAME_RUNS=$((GAME_RUNS + 1))
-(cd "$GAME" && exec env TMPDIR="$E2E_TMP/tmp" SDL_VIDEODRIVER=x11 ./bouncero --play "$E2E_TMP/other.rec") \
+(cd "$GAME" && exec env TMPDIR="$E2E_TMP/play-tmp" SDL_VIDEODRIVER=x11 ./bouncero --play "$E2E_TMP/other.rec") \
     >"$E2E_TMP/game-$GAME_RUNS.log" 2>&1 &
 GAME_PID=$!
 box=$(wait_error_box 30) || fail "no error box for a recording made with other pictures"
 dismiss_error_box "$box"
 wait_exit 10 || fail "--play still running after its error box"
 [ "$GAME_STATUS" -eq 1 ] || fail "status $GAME_STATUS of --play for other pictures"
-[ -z "$(ls -A "$E2E_TMP/tmp")" ] || fail "--play left $(ls "$E2E_TMP/tmp") in its TMPDIR"
+[ -z "$(ls -A "$E2E_TMP/play-tmp")" ] || fail "--play left $(ls "$E2E_TMP/play-tmp") in its TMPDIR"
 e2e_log "SIGTERM with the dialog up and --play end cleanly; --play leaves no scratch folder"
 pass

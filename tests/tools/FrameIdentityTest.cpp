@@ -2,7 +2,9 @@
 // neither may ever show a pixel other than a full redraw and a full conversion would, at the
 // frame's own size or scaled sharply by a factor that is not whole. The level bot plays the same
 // game over several levels both ways, with its drawn ticks, and every presented frame and every
-// window picture is compared by hash.
+// window picture is compared by hash. The game's ticks are compared in stretches, one test each,
+// so that they run side by side: each plays from the start to the end of its stretch and
+// compares the frames of that stretch.
 #include "engine/Random.h"
 #include "engine/sdl/FrameCopy.h"
 #include "game/Game.h"
@@ -11,35 +13,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// A 64-bit hash of whole words (the frames are whole numbers of them), position-dependent.
+// A 64-bit hash of a frame or window picture: the standard library's hash of bytes, compiled
+// optimised and without the sanitizers' checks, so the tens of gigabytes hashed in all take
+// seconds rather than most of the test's time.
 uint64_t Hash(const void* data, size_t bytes) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    // Four lanes, so that the multiplications overlap.
-    uint64_t h[4] = {1469598103934665603ull, 2, 3, 4};
-    for (size_t i = 0; i + 32 <= bytes; i += 32)
-        for (int k = 0; k < 4; ++k) {
-            uint64_t word;
-            std::memcpy(&word, p + i + 8 * size_t(k), 8);
-            h[k] = (h[k] ^ word) * 0x100000001b3ull;
-            h[k] ^= h[k] >> 29;
-        }
-    return h[0] ^ (h[1] * 3) ^ (h[2] * 5) ^ (h[3] * 7);
+    static_assert(sizeof(size_t) == 8, "the frames are told apart by 64-bit hashes");
+    return std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(data), bytes));
 }
 
-// What one way of playing showed.
+// What one way of playing showed in the stretch of ticks compared.
 struct TShown {
     std::vector<uint64_t> Frames;  // each presented back buffer
     std::vector<uint64_t> Windows; // the window's 32-bit picture after each present
     // The same in a window 1.25 times the frame's size, after every ScaledEvery'th present (a
     // wrong pixel stays until something covers it again).
     std::vector<uint64_t> Scaled;
+    size_t FirstFrame = 0; // the number of the stretch's first present in the game
+    // Over the whole game played, from its start.
+    size_t Presents = 0;
     int LastLevel = 0;
     int64_t Redrawn = 0; // pixels the engine cleared and drew over, in all
     size_t Told = 0;     // presents that said where the frame changed
@@ -48,14 +47,11 @@ struct TShown {
 
 constexpr int FirstLevel = 3, LastLevel = 5;
 constexpr size_t ScaledEvery = 8;
+constexpr int64_t Budget = 3000; // ticks of the whole game
+constexpr int Stretches = 4;
 
-// Small levels whose blocks drop bombs, fruit and guns, played by the bot from the start logo
-// through a level change into the next level, for a number of ticks; the help panel slides over
-// the field and back on the way.
-// full: full redraws and whole-frame conversions; otherwise the changed parts only.
-TShown Play(bool full, int64_t budget) {
-    RandSeed = 0;
-    TTempDir dir;
+// Small levels whose blocks drop bombs, fruit and guns, from the first to the last.
+void WriteLevels(TTempDir& dir) {
     dir.WriteSettings("3\r\n5\r\n",
                       std::to_string(FirstLevel) + "\r\n" + std::to_string(LastLevel) + "\r\n",
                       "0\r\n");
@@ -67,6 +63,78 @@ TShown Play(bool full, int64_t budget) {
         map += std::string(rows[level - FirstLevel]) + "\n";
         dir.WriteMap(level, map);
     }
+}
+
+// The window a player sees, at the frame's size and scaled by 1.25, kept up to date from the
+// presented frames as the platform does: one way converts every frame whole, the other only
+// where it changed.
+class TWindows {
+public:
+    TWindows(int w, int h, bool full)
+        : W(w), H(h), Full(full), Before(size_t(w) * size_t(h), 0), Window(Before.size(), 0),
+          Row(size_t(w), 0), ScaledWindow(size_t(w * 5 / 4) * size_t(h * 5 / 4), 0) {
+        Target.Pixels = reinterpret_cast<uint8_t*>(Window.data());
+        Target.Pitch = w * 4;
+        const int sw = w * 5 / 4, sh = h * 5 / 4;
+        ScaledTarget.Pixels = reinterpret_cast<uint8_t*>(ScaledWindow.data());
+        ScaledTarget.Pitch = sw * 4;
+        ScaledTarget.Expand = FrameCopy::TExpand::Scaled;
+        ScaledCopy.SetFit(FrameCopy::FitInside(sw, sh, w, h));
+    }
+
+    // Brings the windows up to the frame just presented, the presents' number-th. Only the
+    // changed parts' way keeps what it drew before, so only it must follow every frame; the full
+    // way's windows are whole after any frame (compared says whether they are looked at).
+    void Follow(const THeadlessPlatform& platform, size_t number, bool compared, TShown& shown) {
+        const bool look = number % ScaledEvery == 0;
+        if (Full && !compared)
+            return;
+        const TSurface& frame = platform.LastFrame;
+        // The first present is whole, as the platform's is; after it, the platform looks only
+        // where the game said the frame changed, when it said.
+        if (Full || number == 1) {
+            Changed.assign(1, {0, 0, W, H});
+        } else if (platform.LastHinted) {
+            Areas.clear();
+            for (const TBox& b : platform.LastChanges)
+                Areas.push_back({b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1});
+            FrameCopy::ChangedRectsWithin(frame.Pixels.data(), Before.data(), W, H, Areas, Changed);
+        } else {
+            FrameCopy::ChangedRects(frame.Pixels.data(), Before.data(), W, H, Changed);
+        }
+        for (const FrameCopy::TRect& r : Changed)
+            FrameCopy::CopyRect(frame.Pixels.data(), W, r, Target, Row);
+        // The full way draws the whole picture each time, so only when it is looked at.
+        if (!Full || look)
+            ScaledCopy.Copy(frame.Pixels.data(), Changed, ScaledTarget, Row, nullptr);
+        if (!Full)
+            Before = frame.Pixels;
+        if (!compared)
+            return;
+        shown.Frames.push_back(Hash(frame.Pixels.data(), frame.Pixels.size() * 2));
+        shown.Windows.push_back(Hash(Window.data(), Window.size() * 4));
+        if (look)
+            shown.Scaled.push_back(Hash(ScaledWindow.data(), ScaledWindow.size() * 4));
+    }
+
+private:
+    const int W, H;
+    const bool Full;
+    std::vector<uint16_t> Before;
+    std::vector<uint32_t> Window, Row, ScaledWindow;
+    FrameCopy::TTarget Target, ScaledTarget;
+    FrameCopy::TFitCopy ScaledCopy;
+    std::vector<FrameCopy::TRect> Changed, Areas;
+};
+
+// The game played by the bot from the start logo through level changes into the next levels,
+// up to tick `to` (or the end of the last level); the help panel slides over the field and back
+// on the way. The frames presented from tick `from` on are compared.
+// full: full redraws and whole-frame conversions; otherwise the changed parts only.
+TShown Play(bool full, int64_t from, int64_t to) {
+    RandSeed = 0;
+    TTempDir dir;
+    WriteLevels(dir);
     THeadlessGame game(dir.Path(), BuiltGameDir());
     game.Start();
     TGameForm& form = game.Game();
@@ -77,24 +145,9 @@ TShown Play(bool full, int64_t budget) {
     game.Key(VK::Space);
 
     TShown shown;
-    const int w = form.DXDraw.SurfaceWidth(), h = form.DXDraw.SurfaceHeight();
-    std::vector<uint16_t> before(size_t(w) * size_t(h), 0);
-    std::vector<uint32_t> window(size_t(w) * size_t(h), 0);
-    std::vector<uint32_t> row(size_t(w), 0);
-    FrameCopy::TTarget target;
-    target.Pixels = reinterpret_cast<uint8_t*>(window.data());
-    target.Pitch = w * 4;
-    const int sw = w * 5 / 4, sh = h * 5 / 4;
-    std::vector<uint32_t> scaledWindow(size_t(sw) * size_t(sh), 0);
-    FrameCopy::TTarget scaledTarget;
-    scaledTarget.Pixels = reinterpret_cast<uint8_t*>(scaledWindow.data());
-    scaledTarget.Pitch = sw * 4;
-    scaledTarget.Expand = FrameCopy::TExpand::Scaled;
-    FrameCopy::TFitCopy scaled;
-    scaled.SetFit(FrameCopy::FitInside(sw, sh, w, h));
-    std::vector<FrameCopy::TRect> changed, areas;
+    TWindows windows(form.DXDraw.SurfaceWidth(), form.DXDraw.SurfaceHeight(), full);
     int presented = game.Platform.Presented;
-    for (int64_t t = 0; t < budget && form.Level <= LastLevel && !form.GameOverShown; ++t) {
+    for (int64_t t = 0; t < to && form.Level <= LastLevel && !form.GameOverShown; ++t) {
         if (t == 300 || t == 600)
             game.Key(VK::F1);
         if (form.Level != level) {
@@ -107,31 +160,12 @@ TShown Play(bool full, int64_t budget) {
         if (game.Platform.Presented == presented)
             continue;
         presented = game.Platform.Presented;
-        const TSurface& frame = game.Platform.LastFrame;
-        shown.Frames.push_back(Hash(frame.Pixels.data(), frame.Pixels.size() * 2));
-        // The first present is whole, as the platform's is; after it, the platform looks only
-        // where the game said the frame changed, when it said.
-        if (full || shown.Frames.size() == 1) {
-            changed.assign(1, {0, 0, w, h});
-        } else if (game.Platform.LastHinted) {
+        ++shown.Presents;
+        if (t < from)
+            shown.FirstFrame = shown.Presents;
+        if (shown.Presents > 1 && game.Platform.LastHinted)
             ++shown.Told;
-            areas.clear();
-            for (const TBox& b : game.Platform.LastChanges)
-                areas.push_back({b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1});
-            FrameCopy::ChangedRectsWithin(frame.Pixels.data(), before.data(), w, h, areas, changed);
-        } else {
-            FrameCopy::ChangedRects(frame.Pixels.data(), before.data(), w, h, changed);
-        }
-        for (const FrameCopy::TRect& r : changed)
-            FrameCopy::CopyRect(frame.Pixels.data(), w, r, target, row);
-        // The full way draws the whole picture each time, so only when it is looked at.
-        const bool look = shown.Frames.size() % ScaledEvery == 0;
-        if (!full || look)
-            scaled.Copy(frame.Pixels.data(), changed, scaledTarget, row, nullptr);
-        before = frame.Pixels;
-        shown.Windows.push_back(Hash(window.data(), window.size() * 4));
-        if (look)
-            shown.Scaled.push_back(Hash(scaledWindow.data(), scaledWindow.size() * 4));
+        windows.Follow(game.Platform, shown.Presents, t >= from, shown);
         for (std::string& box : game.TakeBoxes())
             shown.Boxes.push_back(box);
         if (!shown.Boxes.empty())
@@ -141,30 +175,41 @@ TShown Play(bool full, int64_t budget) {
     return shown;
 }
 
-TEST(FrameIdentity, ChangedPartsShowWhatFullRedrawsShowOverSeveralLevels) {
-    const int64_t budget = 3000;
-    const TShown quick = Play(false, budget);
-    const TShown full = Play(true, budget);
+// Which stretch of the game's ticks a test compares.
+class FrameIdentity : public ::testing::TestWithParam<int> {};
+
+TEST_P(FrameIdentity, ChangedPartsShowWhatFullRedrawsShowOverSeveralLevels) {
+    const int64_t from = Budget * GetParam() / Stretches;
+    const int64_t to = Budget * (GetParam() + 1) / Stretches;
+    const TShown quick = Play(false, from, to);
+    const TShown full = Play(true, from, to);
     ASSERT_TRUE(quick.Boxes.empty()) << quick.Boxes.front();
     ASSERT_TRUE(full.Boxes.empty()) << full.Boxes.front();
-    // The game went through a level change.
-    EXPECT_GT(quick.LastLevel, FirstLevel);
+    ASSERT_EQ(quick.Presents, full.Presents);
     ASSERT_EQ(quick.Frames.size(), full.Frames.size());
-    ASSERT_GT(quick.Frames.size(), 500u);
+    // The game is still going in this stretch.
+    ASSERT_GT(quick.Frames.size(), 100u);
     for (size_t i = 0; i < quick.Frames.size(); ++i) {
-        ASSERT_EQ(quick.Frames[i], full.Frames[i]) << "back buffer of frame " << i;
-        ASSERT_EQ(quick.Windows[i], full.Windows[i]) << "window after frame " << i;
+        const size_t frame = quick.FirstFrame + i;
+        ASSERT_EQ(quick.Frames[i], full.Frames[i]) << "back buffer of frame " << frame;
+        ASSERT_EQ(quick.Windows[i], full.Windows[i]) << "window after frame " << frame;
     }
     ASSERT_EQ(quick.Scaled.size(), full.Scaled.size());
     for (size_t i = 0; i < quick.Scaled.size(); ++i)
-        ASSERT_EQ(quick.Scaled[i], full.Scaled[i])
-            << "scaled window after frame " << i * ScaledEvery;
+        ASSERT_EQ(quick.Scaled[i], full.Scaled[i]) << "scaled window " << i << " of the stretch";
+    if (to < Budget)
+        return;
+    // The whole game: it went through a level change.
+    EXPECT_GT(quick.LastLevel, FirstLevel);
+    ASSERT_GT(quick.Presents, 500u);
     // The quick way really redrew only parts: a full redraw covers every pixel of each frame.
-    const int64_t whole = int64_t(800) * 600 * int64_t(full.Frames.size());
+    const int64_t whole = int64_t(800) * 600 * int64_t(full.Presents);
     EXPECT_EQ(full.Redrawn, whole);
     EXPECT_LT(quick.Redrawn, whole / 4);
     // With no overlay shown, every present after the first said where the frame changed.
-    EXPECT_EQ(quick.Told, quick.Frames.size() - 1);
+    EXPECT_EQ(quick.Told, quick.Presents - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stretches, FrameIdentity, ::testing::Range(0, Stretches));
 
 } // namespace
