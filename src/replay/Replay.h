@@ -68,6 +68,8 @@ struct TReplayCommand {
     std::string_view Text() const { return {FTexts + FNameSize, FTextSize}; }
     // The command word, as the dump's "cmd" names it.
     const char* Word() const;
+    // One of the dialog's actions: set, ok, cancel, up, down.
+    bool IsDialog() const;
 
     // The name and the text, one after the other, in the script's own store. A command is kept
     // this small because a long recording holds millions of them.
