@@ -176,12 +176,23 @@ private:
     };
     TDumpSource& FSource;
     std::vector<TFileStamp> FStamps;
+    // The listed sprites (all but the frame pieces), a table of them by address to find a
+    // sprite's place in "s", and their places in the draw list; kept between lines to spare
+    // allocations.
     std::vector<const TSprite*> FListed;
     std::vector<std::pair<const TSprite*, int>> FByAddress;
     std::vector<int> FDrawn;
     TFileStamp Stamp(size_t file) const;
     void AppendFields(std::string& out);
+    // Lists the sprites, returning how many frame pieces were left out.
+    int ListSprites();
+    void PlaceListed();
+    // A listed sprite's place in "s", else -1.
+    int PlaceOf(const TSprite* sprite) const;
     void AppendSprites(std::string& out);
+    // The game's references, as places in "s".
+    void AppendRef(std::string& out, const TSprite* sprite) const;
+    void AppendRefs(std::string& out);
     void AppendDialog(std::string& out);
     void AppendFiles(std::string& out);
 };
