@@ -98,8 +98,6 @@ double PacedMemcpy() {
     return Percentile(times, 0.5);
 }
 
-} // namespace
-
 // One game played by the bot, its ticks timed; false with the reason in error.
 struct TPlayed {
     std::vector<double> Play, Change; // microseconds a tick: in play, changing the level
@@ -196,6 +194,8 @@ std::unique_ptr<TPlatform> DummyWindow() {
     window->OpenWindow("GameForm", 800, 600);
     return window;
 }
+
+} // namespace
 
 int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;

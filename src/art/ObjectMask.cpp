@@ -44,10 +44,6 @@ void TMask::AddPolygon(const std::vector<Paint::TPoint>& points) {
     Paint::ForPolygonInt(points, [this](int x, int y) { Set(x, y); });
 }
 
-void TMask::CutPolygon(const std::vector<Paint::TPoint>& points) {
-    Paint::ForPolygonInt(points, [this](int x, int y) { Set(x, y, false); });
-}
-
 void TMask::AddRoundedRect(int x, int y, int w, int h, const std::vector<int>& insets) {
     for (int row = 0; row < h; ++row) {
         int fromEdge = row < h - 1 - row ? row : h - 1 - row;
@@ -55,13 +51,6 @@ void TMask::AddRoundedRect(int x, int y, int w, int h, const std::vector<int>& i
         for (int col = inset; col < w - inset; ++col)
             Set(x + col, y + row);
     }
-}
-
-int TMask::Count() const {
-    int n = 0;
-    for (uint8_t b : FBits)
-        n += b;
-    return n;
 }
 
 TPicture Clip(const TPicture& painting, const TMask& mask, TRGB key) {

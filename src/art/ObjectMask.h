@@ -29,13 +29,9 @@ public:
     void AddPolygon(const std::vector<Paint::TPoint>& points);
     void CutRect(int x, int y, int w, int h);
     void CutEllipse(int left, int top, int w, int h);
-    void CutPolygon(const std::vector<Paint::TPoint>& points);
     // A rectangle whose corners are rounded off by the given insets: insets[i] pixels are left
     // out at both ends of the i-th row from the top and from the bottom.
     void AddRoundedRect(int x, int y, int w, int h, const std::vector<int>& insets);
-
-    // Number of pixels that show.
-    int Count() const;
 
 private:
     std::vector<uint8_t> FBits;

@@ -173,17 +173,6 @@ void HorizontalGradient(TPicture& p, int x, int y, int w, int h, TRGB left, TRGB
         FillRect(p, x + i, y, 1, h, Mix(left, right, w > 1 ? double(i) / (w - 1) : 0));
 }
 
-void LinearGradient(TPicture& p, int x, int y, int w, int h, TPointF from, TRGB c0, TPointF to,
-                    TRGB c1) {
-    double dx = to.X - from.X, dy = to.Y - from.Y;
-    double len2 = dx * dx + dy * dy;
-    for (int yy = std::max(y, 0); yy < std::min(y + h, p.Height); ++yy)
-        for (int xx = std::max(x, 0); xx < std::min(x + w, p.Width); ++xx) {
-            double t = len2 > 0 ? ((xx + 0.5 - from.X) * dx + (yy + 0.5 - from.Y) * dy) / len2 : 0;
-            p.At(xx, yy) = Mix(c0, c1, t);
-        }
-}
-
 void FillShape(TPicture& p, int x, int y, int w, int h,
                const std::function<bool(double, double)>& inside, TRGB c, double alpha) {
     Coverage(p, x, y, x + w, y + h, inside, Flat(c), alpha);

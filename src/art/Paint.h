@@ -42,9 +42,6 @@ void FillRect(TPicture& p, int x, int y, int w, int h, TRGB c);
 void FrameRect(TPicture& p, int x, int y, int w, int h, TRGB c);
 void VerticalGradient(TPicture& p, int x, int y, int w, int h, TRGB top, TRGB bottom);
 void HorizontalGradient(TPicture& p, int x, int y, int w, int h, TRGB left, TRGB right);
-// Colour c0 at point (x0, y0) fading to c1 at (x1, y1), constant across that direction.
-void LinearGradient(TPicture& p, int x, int y, int w, int h, TPointF from, TRGB c0, TPointF to,
-                    TRGB c1);
 
 // ---- Anti-aliased shapes (4 x 4 samples per pixel; coordinates in pixels, the pixel (x, y)
 // covering [x, x + 1) x [y, y + 1)). The colour is blended by coverage times alpha. ----

@@ -83,10 +83,6 @@ double Pulse(double phase, double duty) {
     return phase < duty ? 1.0 : -1.0;
 }
 
-double Triangle(double phase) {
-    return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
-}
-
 double Saturate(double x) {
     if (x >= 3)
         return 1;

@@ -74,7 +74,6 @@ private:
 // Waveforms of a phase 0..1, each from -1 to 1.
 double Saw(double phase);
 double Pulse(double phase, double duty);
-double Triangle(double phase);
 
 // Gentle saturation that never reaches +-1: gives grit without hard clipping.
 double Saturate(double x);

@@ -67,7 +67,6 @@ public:
     // Presents the last frame again when what the overlays show has changed since it was last
     // presented: for a screen on which no tick is coming (paused, in the background).
     void RefreshOverlays();
-    int FlipCount() const { return FFlips; }
     // How many ticks the platform's schedule has due (more than 1 when the game fell behind).
     int TicksDue() const;
 

@@ -55,8 +55,3 @@ TPictureCollectionItem& TDXImageList::Find(const std::string& name) {
         return *item;
     throw EListError(FormatText("Image '%s' not found", name));
 }
-
-void TDXImageList::Restore() {
-    for (auto& item : FItems)
-        item->Restore();
-}

@@ -43,7 +43,6 @@ public:
     TPictureCollectionItem* TryFind(const std::string& name);
     int Count() const { return int(FItems.size()); }
     TPictureCollectionItem& Item(int i) { return *FItems[size_t(i)]; }
-    void Restore();
 
 private:
     std::vector<std::unique_ptr<TPictureCollectionItem>> FItems;

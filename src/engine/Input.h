@@ -30,14 +30,9 @@ public:
     // Reads every device once; while the program is not in front nothing reports.
     void Update(bool active);
     bool State(int i) const { return FStates[size_t(i)]; }
-    bool StateUp() const { return State(isUp); }
-    bool StateDown() const { return State(isDown); }
     bool StateLeft() const { return State(isLeft); }
     bool StateRight() const { return State(isRight); }
-    bool StateButton(int n) const { return State(isButton1 + n - 1); }
     bool StateButton3() const { return State(isButton3); }
-    // Forces every state off (while a dialog is in front).
-    void ClearStates() { FStates.fill(false); }
 
     // The keyboard bindings: up to three virtual keys per state (0: none).
     static const std::array<std::array<int, 3>, InputStateCount>& KeyBindings();

@@ -456,43 +456,64 @@ void TSpriteEngine::Redraw() {
     if (!Surface)
         return;
     TSurface& surface = *Surface;
-    const int w = surface.Width, h = surface.Height;
     if (FullRedraw) {
-        surface.Fill(0);
-        DrawAll();
+        DrawWhole(surface);
         surface.TakeDamage();
-        surface.NoteChanged({0, 0, w, h});
         FRedrawAll = true;
-        FRedrawn = int64_t(w) * h;
         return;
     }
     // A new surface, or any picture rebuilt: nothing drawn before can be trusted.
-    if (&surface != FLastSurface || surface.Pixels.data() != FLastPixels || w != FLastW ||
-        h != FLastH || TSurface::Assigns() != FLastAssigns) {
-        FRedrawAll = true;
-        FLastSurface = &surface;
-        FLastPixels = surface.Pixels.data();
-        FLastW = w;
-        FLastH = h;
-        FLastAssigns = TSurface::Assigns();
-        FTilesW = (w + (1 << TileShiftX) - 1) >> TileShiftX;
-        FTilesH = (h + (1 << TileShiftY) - 1) >> TileShiftY;
-        FTileWords = (FTilesW + 63) >> 6;
-        FTileBits.assign(size_t(FTileWords) * size_t(FTilesH), 0);
-        FTileRect.assign(size_t(FTilesW) * size_t(FTilesH), 0);
-        FChangedTiles = TBox{};
-        FRestCellsW = ((FTilesW - 1) >> RestCellShiftX) + 1;
-        FRestCellsH = ((FTilesH - 1) >> RestCellShiftY) + 1;
-        FRestCells.assign(size_t(FRestCellsW) * size_t(FRestCellsH), {});
-        FRestCellSeen.assign(FRestCells.size(), 0);
-        FRestRebuild = true;
-    }
+    if (&surface != FLastSurface || surface.Pixels.data() != FLastPixels ||
+        surface.Width != FLastW || surface.Height != FLastH || TSurface::Assigns() != FLastAssigns)
+        FollowSurface(surface);
     const TBox damage = surface.TakeDamage();
     MarkChanged(damage.X1, damage.Y1, damage.X2, damage.Y2);
+    const bool unknown = !LookAtSprites();
+    if (FRedrawAll || unknown)
+        DrawWhole(surface);
+    else
+        RedrawChanged();
+    surface.TakeDamage(); // its own drawing
+    std::fill(FTileBits.begin(), FTileBits.end(), uint64_t(0));
+    FChangedTiles = TBox{};
+    // The next redraw is whole too while a sprite that cannot be told was drawn: nothing says
+    // where it drew.
+    FRedrawAll = unknown;
+}
+
+void TSpriteEngine::DrawWhole(TSurface& surface) {
+    surface.Fill(0);
+    DrawAll();
+    surface.NoteChanged({0, 0, surface.Width, surface.Height});
+    FRedrawn = int64_t(surface.Width) * surface.Height;
+}
+
+void TSpriteEngine::FollowSurface(const TSurface& surface) {
+    const int w = surface.Width, h = surface.Height;
+    FRedrawAll = true;
+    FLastSurface = &surface;
+    FLastPixels = surface.Pixels.data();
+    FLastW = w;
+    FLastH = h;
+    FLastAssigns = TSurface::Assigns();
+    FTilesW = (w + (1 << TileShiftX) - 1) >> TileShiftX;
+    FTilesH = (h + (1 << TileShiftY) - 1) >> TileShiftY;
+    FTileWords = (FTilesW + 63) >> 6;
+    FTileBits.assign(size_t(FTileWords) * size_t(FTilesH), 0);
+    FTileRect.assign(size_t(FTilesW) * size_t(FTilesH), 0);
+    FChangedTiles = TBox{};
+    FRestCellsW = ((FTilesW - 1) >> RestCellShiftX) + 1;
+    FRestCellsH = ((FTilesH - 1) >> RestCellShiftY) + 1;
+    FRestCells.assign(size_t(FRestCellsW) * size_t(FRestCellsH), {});
+    FRestCellSeen.assign(FRestCells.size(), 0);
+    FRestRebuild = true;
+}
+
+bool TSpriteEngine::LookAtSprites() {
     // Every sprite is looked at after a whole redraw; otherwise only those that move and the
     // still and resting ones marked since. One whose look cannot be told is looked at (and the
     // surface redrawn whole) every time while it is there.
-    bool unknown = false;
+    bool told = true;
     FLookedAt = 0;
     FMarking.swap(FMarked);
     for (TSprite* sprite : FMarking)
@@ -500,7 +521,7 @@ void TSpriteEngine::Redraw() {
     auto look = [&](TSprite& sprite, bool all) {
         if (LookAgain(sprite, all))
             return;
-        unknown = true;
+        told = false;
         sprite.LookChanged(); // a still or resting one is looked at again next time
     };
     if (FRedrawAll) {
@@ -524,20 +545,7 @@ void TSpriteEngine::Redraw() {
                 look(*sprite, false);
     }
     FMarking.clear();
-    if (FRedrawAll || unknown) {
-        surface.Fill(0);
-        DrawAll();
-        surface.NoteChanged({0, 0, w, h});
-        FRedrawn = int64_t(w) * h;
-    } else {
-        RedrawChanged();
-    }
-    surface.TakeDamage(); // its own drawing
-    std::fill(FTileBits.begin(), FTileBits.end(), uint64_t(0));
-    FChangedTiles = TBox{};
-    // The next redraw is whole too while a sprite that cannot be told was drawn: nothing says
-    // where it drew.
-    FRedrawAll = unknown;
+    return told;
 }
 
 bool TSpriteEngine::LookAgain(TSprite& sprite, bool all) {
@@ -724,48 +732,63 @@ void TSpriteEngine::GatherDraws() {
 
 void TSpriteEngine::RedrawChanged() {
     FRedrawn = 0;
-    const TBox c = FChangedTiles;
-    if (c.Empty())
+    if (FChangedTiles.Empty())
         return;
-    TSurface& surface = *Surface;
-    const int tw = 1 << TileShiftX, th = 1 << TileShiftY;
-    // The changed tiles as rectangles: each row's runs, a run going on the rectangle of the
-    // same run in the row above. Every tile holds the number of its rectangle, plus one.
-    FRects.clear();
-    FOpen.clear();
-    for (int ty = c.Y1; ty < c.Y2; ++ty) {
-        const uint64_t* bits = FTileBits.data() + size_t(ty) * size_t(FTileWords);
-        uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
-        size_t open = 0; // FOpen holds the runs of the row above, left to right
-        FNextOpen.clear();
-        for (int tx = c.X1; tx < c.X2;) {
-            // The next run of changed tiles: its first set bit, then its first clear one.
-            const int from = NextBit(bits, tx, c.X2, true);
-            if (from >= c.X2)
-                break;
-            tx = NextBit(bits, from, c.X2, false);
-            while (open < FOpen.size() && FRects[FOpen[open]].X1 < from)
-                ++open;
-            size_t id;
-            if (open < FOpen.size() && FRects[FOpen[open]].X1 == from &&
-                FRects[FOpen[open]].X2 == tx) {
-                id = FOpen[open];
-                FRects[id].Y2 = ty + 1;
-            } else {
-                id = FRects.size();
-                FRects.push_back({from, ty, tx, ty + 1});
-            }
-            FNextOpen.push_back(id);
-            std::fill(ids + from, ids + tx, uint16_t(id + 1));
-        }
-        FOpen.swap(FNextOpen);
-    }
+    MergeChangedTiles();
     // Where each rectangle's run of tiles ends, what is to be drawn over them, then the
     // rectangles in pixels, cleared.
     FRectEnds.resize(FRects.size());
     for (size_t i = 0; i < FRects.size(); ++i)
         FRectEnds[i] = FRects[i].X2;
     GatherDraws();
+    ClearChangedRects();
+    if (FRectStamps.size() < FRects.size())
+        FRectStamps.resize(FRects.size());
+    for (const TDraw& draw : FDraws)
+        DrawOverChanged(*draw.Drawn);
+}
+
+void TSpriteEngine::MergeChangedTiles() {
+    // Each row's runs, a run going on the rectangle of the same run in the row above. Every tile
+    // holds the number of its rectangle, plus one.
+    FRects.clear();
+    FOpen.clear();
+    for (int ty = FChangedTiles.Y1; ty < FChangedTiles.Y2; ++ty) {
+        MergeRowRuns(ty);
+        FOpen.swap(FNextOpen);
+    }
+}
+
+void TSpriteEngine::MergeRowRuns(int ty) {
+    const TBox c = FChangedTiles;
+    const uint64_t* bits = FTileBits.data() + size_t(ty) * size_t(FTileWords);
+    uint16_t* ids = FTileRect.data() + size_t(ty) * size_t(FTilesW);
+    size_t open = 0; // FOpen holds the runs of the row above, left to right
+    FNextOpen.clear();
+    for (int tx = c.X1; tx < c.X2;) {
+        // The next run of changed tiles: its first set bit, then its first clear one.
+        const int from = NextBit(bits, tx, c.X2, true);
+        if (from >= c.X2)
+            break;
+        tx = NextBit(bits, from, c.X2, false);
+        while (open < FOpen.size() && FRects[FOpen[open]].X1 < from)
+            ++open;
+        size_t id;
+        if (open < FOpen.size() && FRects[FOpen[open]].X1 == from && FRects[FOpen[open]].X2 == tx) {
+            id = FOpen[open];
+            FRects[id].Y2 = ty + 1;
+        } else {
+            id = FRects.size();
+            FRects.push_back({from, ty, tx, ty + 1});
+        }
+        FNextOpen.push_back(id);
+        std::fill(ids + from, ids + tx, uint16_t(id + 1));
+    }
+}
+
+void TSpriteEngine::ClearChangedRects() {
+    TSurface& surface = *Surface;
+    const int tw = 1 << TileShiftX, th = 1 << TileShiftY;
     const int w = surface.Width, h = surface.Height;
     for (TBox& r : FRects) {
         r = {r.X1 * tw, r.Y1 * th, std::min(r.X2 * tw, w), std::min(r.Y2 * th, h)};
@@ -773,10 +796,6 @@ void TSpriteEngine::RedrawChanged() {
         surface.NoteChanged(r);
         FRedrawn += int64_t(r.X2 - r.X1) * (r.Y2 - r.Y1);
     }
-    if (FRectStamps.size() < FRects.size())
-        FRectStamps.resize(FRects.size());
-    for (const TDraw& draw : FDraws)
-        DrawOverChanged(*draw.Drawn);
 }
 
 void TSpriteEngine::DrawOverChanged(const TDrawnLook& drawn) {

@@ -260,7 +260,19 @@ private:
         if (look.Source)
             MarkChanged(look.X, look.Y, int64_t(look.X) + look.W, int64_t(look.Y) + look.H);
     }
+    // Clears the whole surface and draws every sprite on it.
+    void DrawWhole(TSurface& surface);
+    // Starts the redraw's maps anew for a new surface (or one whose size or pixels moved).
+    void FollowSurface(const TSurface& surface);
+    // Brings the looks of the sprites to be looked at up to date; false when one of them
+    // cannot be told.
+    bool LookAtSprites();
     void RedrawChanged();
+    // The changed tiles as rectangles (FRects, FTileRect), a row of tiles at a time.
+    void MergeChangedTiles();
+    void MergeRowRuns(int ty);
+    // The rectangles in pixels, cleared on the surface.
+    void ClearChangedRects();
     std::vector<uint64_t> FTileBits; // 1 where changed, FTileWords to a row of tiles
     int FTileWords = 0;
     std::vector<uint16_t> FTileRect; // the redraw's rectangle of a changed tile, plus one

@@ -41,7 +41,6 @@ public:
     bool Opaque(int x, int y) const {
         return FMask.empty() || FMask[size_t(y) * size_t(Width) + size_t(x)] != 0;
     }
-    bool HasMask() const { return !FMask.empty(); }
 
     uint16_t* Row(int y) { return Pixels.data() + size_t(y) * size_t(Width); }
     const uint16_t* Row(int y) const { return Pixels.data() + size_t(y) * size_t(Width); }

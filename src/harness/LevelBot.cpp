@@ -327,109 +327,123 @@ bool TLevelBot::BombAt(int t, int x) const {
     return false;
 }
 
-int TLevelBot::ChooseMove(int touch, int low, int high, int catchLow, int catchHigh) const {
-    TGameForm& game = FGame.Game();
-    TPlayer* paddle = game.Player.Get();
-    if (!paddle)
-        return 0;
-    const int lowest = Field::PaddleLeftmost,
-              highest = Field::RightStop(game.SurfaceW(), paddle->Width);
-    const int start = int(paddle->X), step = game.GameSpeed;
-    auto next = [&](int x, int move) {
-        if (move < 0)
-            return std::max(x - step, lowest);
-        if (move > 0)
-            return std::min(x + step, highest);
-        return x;
-    };
-    // The order in which the moves are liked: toward the reachable position nearest the middle
-    // of the wanted ones (the paddle moves by whole steps).
-    std::vector<int> order = {0, 1, -1};
-    if (low <= high) {
-        const int centre = (low + high) / 2;
-        const int steps = int(std::lround(double(centre - start) / step));
-        const int target = std::clamp(start + steps * step, lowest, highest);
-        if (target > start)
-            order = {1, 0, -1};
-        else if (target < start)
-            order = {-1, 0, 1};
-    }
-    if (FBombs.empty())
-        return order[0];
-    // Most of the time the liked move and the ones after it meet no bomb: no need to search.
-    {
-        bool clear = true;
-        int x = start;
-        for (int t = 1; t <= MoveHorizon && clear; ++t) {
-            int move = 0;
-            if (low <= high)
-                move = x < low ? 1 : x > high ? -1 : 0;
-            if (t == 1)
-                move = order[0];
-            x = next(x, move);
-            clear = !BombAt(t, x) && !(touch == t && low <= high && (x < low || x > high));
-        }
-        if (clear)
-            return order[0];
-    }
+int TLevelBot::TPaddleMoves::Next(int x, int move) const {
+    if (move < 0)
+        return std::max(x - Step, Lowest);
+    if (move > 0)
+        return std::min(x + Step, Highest);
+    return x;
+}
 
-    const int horizon = MoveHorizon;
-    const int span = highest - lowest + 1;
-    auto index = [&](int x) { return size_t(x - lowest); };
-    // Which positions the paddle can be in after t moves, over the whole range it can stand in.
-    std::vector<std::vector<char>> reach(size_t(horizon) + 1, std::vector<char>(size_t(span)));
-    reach[0][index(start)] = 1;
-    for (int t = 0; t < horizon; ++t)
-        for (int i = 0; i < span; ++i)
+TLevelBot::TMoveOrder TLevelBot::MoveOrder(const TPaddleMoves& moves, int low, int high) {
+    if (low > high)
+        return {0, 1, -1};
+    // Toward the reachable position nearest the middle of the wanted ones (the paddle moves by
+    // whole steps).
+    const int centre = (low + high) / 2;
+    const int steps = int(std::lround(double(centre - moves.Start) / moves.Step));
+    const int target = std::clamp(moves.Start + steps * moves.Step, moves.Lowest, moves.Highest);
+    if (target > moves.Start)
+        return {1, 0, -1};
+    if (target < moves.Start)
+        return {-1, 0, 1};
+    return {0, 1, -1};
+}
+
+bool TLevelBot::LikedMoveClear(const TPaddleMoves& moves, int liked, int touch, int low,
+                               int high) const {
+    // The liked move first, then the ones that head for the wanted positions.
+    int x = moves.Start;
+    for (int t = 1; t <= MoveHorizon; ++t) {
+        int move = 0;
+        if (low <= high)
+            move = x < low ? 1 : x > high ? -1 : 0;
+        if (t == 1)
+            move = liked;
+        x = moves.Next(x, move);
+        if (BombAt(t, x) || (touch == t && low <= high && (x < low || x > high)))
+            return false;
+    }
+    return true;
+}
+
+TLevelBot::TTickGrid<char> TLevelBot::Reachable(const TPaddleMoves& moves) {
+    TTickGrid<char> reach(size_t(MoveHorizon) + 1, std::vector<char>(size_t(moves.Span())));
+    reach[0][moves.Index(moves.Start)] = 1;
+    for (int t = 0; t < MoveHorizon; ++t)
+        for (int i = 0; i < moves.Span(); ++i)
             if (reach[size_t(t)][size_t(i)])
                 for (int move : {-1, 0, 1})
-                    reach[size_t(t) + 1][index(next(lowest + i, move))] = 1;
-    // How many ticks the paddle can go on from (t, x) without a bomb, standing in [wl, wh] at
-    // the touch (when wl <= wh); horizon means all the way.
-    auto solve = [&](int wl, int wh) {
-        const bool window = touch >= 1 && touch <= horizon && wl <= wh;
-        std::vector<std::vector<int>> depth(size_t(horizon) + 2, std::vector<int>(size_t(span)));
-        for (int t = horizon; t >= 1; --t) {
-            for (int i = 0; i < span; ++i) {
-                if (!reach[size_t(t)][size_t(i)])
-                    continue;
-                const int x = lowest + i;
-                int d;
-                if (BombAt(t, x) || (window && t == touch && (x < wl || x > wh)))
-                    d = t - 1;
-                else if (t == horizon)
-                    d = horizon;
-                else {
-                    d = t;
-                    for (int move : {-1, 0, 1})
-                        d = std::max(d, depth[size_t(t) + 1][index(next(x, move))]);
-                }
-                depth[size_t(t)][size_t(i)] = d;
+                    reach[size_t(t) + 1][moves.Index(moves.Next(moves.Lowest + i, move))] = 1;
+    return reach;
+}
+
+TLevelBot::TTickGrid<int> TLevelBot::ClearTicks(const TPaddleMoves& moves,
+                                                const TTickGrid<char>& reach, int touch, int low,
+                                                int high) const {
+    const int horizon = MoveHorizon;
+    const bool window = touch >= 1 && touch <= horizon && low <= high;
+    TTickGrid<int> depth(size_t(horizon) + 2, std::vector<int>(size_t(moves.Span())));
+    for (int t = horizon; t >= 1; --t) {
+        for (int i = 0; i < moves.Span(); ++i) {
+            if (!reach[size_t(t)][size_t(i)])
+                continue;
+            const int x = moves.Lowest + i;
+            int d;
+            if (BombAt(t, x) || (window && t == touch && (x < low || x > high)))
+                d = t - 1;
+            else if (t == horizon)
+                d = horizon;
+            else {
+                d = t;
+                for (int move : {-1, 0, 1})
+                    d = std::max(d, depth[size_t(t) + 1][moves.Index(moves.Next(x, move))]);
             }
+            depth[size_t(t)][size_t(i)] = d;
         }
-        return depth;
-    };
-    // The wanted positions first, then any that still catch the ball, then only safety.
-    const int windows[3][2] = {{low, high}, {catchLow, catchHigh}, {0, -1}};
-    for (const auto& window : windows) {
-        if (window[0] > window[1] && &window != &windows[2])
-            continue;
-        auto depth = solve(window[0], window[1]);
-        for (int move : order)
-            if (depth[1][index(next(start, move))] == horizon)
-                return move;
     }
-    // No way is safe all along: the one that stays out of the bombs' way the longest.
-    auto depth = solve(0, -1);
+    return depth;
+}
+
+int TLevelBot::LongestClearMove(const TPaddleMoves& moves, const TMoveOrder& order,
+                                const TTickGrid<int>& depth) {
     int best = order[0], bestDepth = -1;
     for (int move : order) {
-        int d = depth[1][index(next(start, move))];
+        int d = depth[1][moves.Index(moves.Next(moves.Start, move))];
         if (d > bestDepth) {
             best = move;
             bestDepth = d;
         }
     }
     return best;
+}
+
+int TLevelBot::ChooseMove(int touch, int low, int high, int catchLow, int catchHigh) const {
+    TGameForm& game = FGame.Game();
+    TPlayer* paddle = game.Player.Get();
+    if (!paddle)
+        return 0;
+    const TPaddleMoves moves{Field::PaddleLeftmost,
+                             Field::RightStop(game.SurfaceW(), paddle->Width), int(paddle->X),
+                             game.GameSpeed};
+    const TMoveOrder order = MoveOrder(moves, low, high);
+    // Most of the time the liked move and the ones after it meet no bomb: no need to search.
+    if (FBombs.empty() || LikedMoveClear(moves, order[0], touch, low, high))
+        return order[0];
+    // The wanted positions first, then any that still catch the ball, then only safety.
+    const TTickGrid<char> reach = Reachable(moves);
+    const int windows[2][2] = {{low, high}, {catchLow, catchHigh}};
+    for (const auto& window : windows) {
+        if (window[0] > window[1])
+            continue;
+        const TTickGrid<int> depth = ClearTicks(moves, reach, touch, window[0], window[1]);
+        for (int move : order)
+            if (depth[1][moves.Index(moves.Next(moves.Start, move))] == MoveHorizon)
+                return move;
+    }
+    // A move safe all along if there is one, else the one that stays out of the bombs' way the
+    // longest.
+    return LongestClearMove(moves, order, ClearTicks(moves, reach, touch, 0, -1));
 }
 
 void TLevelBot::Steer(int move) {

@@ -5,6 +5,8 @@
 #include "harness/HeadlessGame.h"
 #include "sprites/Ball.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -127,6 +129,31 @@ private:
     // The move (-1 left, 0 none, 1 right) this tick, given the wanted paddle positions at tick
     // touch (or none) and those that at least catch the ball, keeping out of the way of bombs.
     int ChooseMove(int touch, int low, int high, int catchLow = 0, int catchHigh = -1) const;
+    // Where the paddle can stand, where it stands now, and how far a move takes it.
+    struct TPaddleMoves {
+        int Lowest, Highest, Start, Step;
+        int Next(int x, int move) const;
+        int Span() const { return Highest - Lowest + 1; }
+        size_t Index(int x) const { return size_t(x - Lowest); }
+    };
+    // The three moves, the most liked first.
+    using TMoveOrder = std::array<int, 3>;
+    // A value for each tick of the look ahead and each position the paddle can stand in.
+    template <class T> using TTickGrid = std::vector<std::vector<T>>;
+    // The moves in the order they are liked: toward the wanted positions [low, high], if any.
+    static TMoveOrder MoveOrder(const TPaddleMoves& moves, int low, int high);
+    // Whether the liked move, and heading for [low, high] after it, meets no bomb over the look
+    // ahead and stands in [low, high] at the touch.
+    bool LikedMoveClear(const TPaddleMoves& moves, int liked, int touch, int low, int high) const;
+    // Which positions the paddle can be in after t moves.
+    static TTickGrid<char> Reachable(const TPaddleMoves& moves);
+    // How many ticks the paddle can go on from each reachable (t, x) without a bomb, standing in
+    // [low, high] at the touch (when low <= high); MoveHorizon means all the way.
+    TTickGrid<int> ClearTicks(const TPaddleMoves& moves, const TTickGrid<char>& reach, int touch,
+                              int low, int high) const;
+    // The move, in order of liking, that goes on without a bomb the longest.
+    static int LongestClearMove(const TPaddleMoves& moves, const TMoveOrder& order,
+                                const TTickGrid<int>& depth);
     // Holds the steering state of the move.
     void Steer(int move);
 };

@@ -1,30 +1,11 @@
 // Running a replay script on a headless game, and the image items with their masks.
 #include "harness/Replay.h"
 
-#include "engine/Input.h"
 #include "engine/Platform.h"
-#include "engine/Random.h"
 #include "options/Options.h"
-#include "sprites/Ball.h"
-#include "sprites/Block.h"
-#include "sprites/Bomb.h"
-#include "sprites/Bonus.h"
-#include "sprites/Boss.h"
-#include "sprites/Guns.h"
-#include "sprites/Laser.h"
-#include "sprites/Player.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <limits>
 #include <memory>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -57,6 +38,131 @@ bool DialogOpen(THeadlessGame& game) {
     return dialog && dialog->IsOpen();
 }
 
+// The folders a script's game runs in: its game folder and its working folder.
+struct TReplayFolders {
+    // A recording plays in a scratch folder of its own, holding the files it carries, with the
+    // built game's pictures: nothing of the player's is read or written.
+    std::unique_ptr<TTempDir> Scratch;
+    std::string ExeDir, Cwd;
+};
+
+TReplayFolders ScriptFolders(const TReplayScript& script) {
+    TReplayFolders folders;
+    folders.ExeDir = AbsoluteFolder(".", 0);
+    folders.Cwd = folders.ExeDir;
+    if (script.Recorded) {
+        folders.Scratch = std::make_unique<TTempDir>();
+        folders.ExeDir = folders.Scratch->Path();
+        folders.Cwd = BuiltGameDir();
+    }
+    for (const TReplayCommand& command : script.Commands) {
+        if (command.Kind == TReplayCommand::ExeDir)
+            folders.ExeDir = AbsoluteFolder(command.Text(), command.Line);
+        else if (command.Kind == TReplayCommand::Cwd)
+            folders.Cwd = AbsoluteFolder(command.Text(), command.Line);
+    }
+    return folders;
+}
+
+// A script's game as it runs, with its dump.
+class TReplayRun {
+public:
+    TReplayRun(const TReplayFolders& folders, const TDumpSink& sink)
+        : FExeDir(folders.ExeDir), FOutcomes(FExeDir + "/"), FGame(FExeDir, folders.Cwd),
+          FDump(FGame, FExeDir), FSink(sink) {
+        // The recorded outcomes of file operations stand in for the game's own (to its very
+        // end).
+        FGame.Platform.FileSystem.Recorded = &FOutcomes;
+    }
+    // Carries out one command; false when the sink stops the run.
+    bool Carry(const TReplayCommand& command);
+
+private:
+    std::string FExeDir;
+    TRecordedOutcomes FOutcomes;
+    THeadlessGame FGame;
+    THeadlessDump FDump;
+    const TDumpSink& FSink;
+
+    // Carries out a command that writes no dump line of its own; false for any other.
+    bool Prepare(const TReplayCommand& command);
+    // The commands that act on the game, a dump line after each.
+    void Act(const TReplayCommand& command);
+    void Key(const TReplayCommand& command);
+    bool RunTicks(const TReplayCommand& command);
+};
+
+bool TReplayRun::Carry(const TReplayCommand& command) {
+    if (Prepare(command))
+        return true;
+    if (command.Kind == TReplayCommand::Tick || command.Kind == TReplayCommand::Ticks)
+        return RunTicks(command);
+    Act(command);
+    return FSink(FDump.Line(command.Line, command.Word(), -1));
+}
+
+bool TReplayRun::Prepare(const TReplayCommand& command) {
+    if (FOutcomes.Add(command))
+        return true;
+    switch (command.Kind) {
+    case TReplayCommand::ExeDir:
+    case TReplayCommand::Cwd:
+    case TReplayCommand::Recording:
+        return true;
+    case TReplayCommand::File:
+    case TReplayCommand::NoFile:
+        PlaceRecordedFile(FExeDir, command);
+        // What the recording put there is no write of the game's.
+        FDump.Restamp();
+        return true;
+    case TReplayCommand::Items:
+        CheckItems(FGame, command);
+        return true;
+    case TReplayCommand::Press:
+        FGame.Platform.HeldStates |= command.States;
+        return true;
+    case TReplayCommand::Release:
+        FGame.Platform.HeldStates &= ~command.States;
+        return true;
+    case TReplayCommand::Active:
+        FGame.SetActive(command.Value != 0);
+        return true;
+    case TReplayCommand::Sound:
+        FGame.Program->SoundAtStart = command.Value != 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TReplayRun::Act(const TReplayCommand& command) {
+    if (command.Kind == TReplayCommand::Start)
+        FGame.Start();
+    else if (command.Kind == TReplayCommand::Key)
+        Key(command);
+    else if (command.IsDialog() && DialogOpen(FGame))
+        ApplyDialogCommand(FGame.Program->App, *FGame.Program->Control, command);
+}
+
+void TReplayRun::Key(const TReplayCommand& command) {
+    const bool delivered = FGame.Started() && !FGame.ShutDown() && FGame.Program->App.Active() &&
+                           !FGame.Program->App.Modal();
+    FGame.Key(command.Value);
+    if (command.Value == VK::F2 && delivered && !DialogOpen(FGame))
+        throw EReplayError(command.Line,
+                           "F2 did not open the options dialog: this build has none yet");
+}
+
+bool TReplayRun::RunTicks(const TReplayCommand& command) {
+    const int count = command.Kind == TReplayCommand::Tick ? 1 : command.Count;
+    for (int i = 0; i < count; ++i) {
+        const bool ran = FGame.Tick(command.Value);
+        if (!FSink(FDump.Line(command.Line, command.Word(), ran ? 1 : 0)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 THeadlessDumpSource::THeadlessDumpSource(THeadlessGame& game, std::string exeDir)
@@ -70,94 +176,9 @@ TControlForm* THeadlessDumpSource::Dialog() {
 }
 
 void RunReplay(const TReplayScript& script, const TDumpSink& sink) {
-    std::string exeDir = AbsoluteFolder(".", 0);
-    std::string cwd = exeDir;
-    // A recording plays in a scratch folder of its own, holding the files it carries, with the
-    // built game's pictures: nothing of the player's is read or written.
-    std::unique_ptr<TTempDir> scratch;
-    if (script.Recorded) {
-        scratch = std::make_unique<TTempDir>();
-        exeDir = scratch->Path();
-        cwd = BuiltGameDir();
-    }
-    for (const TReplayCommand& command : script.Commands) {
-        if (command.Kind == TReplayCommand::ExeDir)
-            exeDir = AbsoluteFolder(command.Text(), command.Line);
-        else if (command.Kind == TReplayCommand::Cwd)
-            cwd = AbsoluteFolder(command.Text(), command.Line);
-    }
-
-    // The recorded outcomes of file operations stand in for the game's own (to its very end).
-    TRecordedOutcomes outcomes(exeDir + "/");
-    THeadlessGame game(exeDir, cwd);
-    game.Platform.FileSystem.Recorded = &outcomes;
-    THeadlessDump dump(game, exeDir);
-    for (const TReplayCommand& command : script.Commands) {
-        switch (command.Kind) {
-        case TReplayCommand::ExeDir:
-        case TReplayCommand::Cwd:
-        case TReplayCommand::Recording:
-            continue;
-        case TReplayCommand::File:
-        case TReplayCommand::NoFile:
-            PlaceRecordedFile(exeDir, command);
-            // What the recording put there is no write of the game's.
-            dump.Restamp();
-            continue;
-        case TReplayCommand::Items:
-            CheckItems(game, command);
-            continue;
-        case TReplayCommand::NoRead:
-        case TReplayCommand::Writable:
-        case TReplayCommand::Unwritable:
-        case TReplayCommand::Wrote:
-        case TReplayCommand::NoWrite:
-            outcomes.Add(command);
-            continue;
-        case TReplayCommand::Start:
-            game.Start();
-            break;
-        case TReplayCommand::Key: {
-            bool delivered = game.Started() && !game.ShutDown() && game.Program->App.Active() &&
-                             !game.Program->App.Modal();
-            game.Key(command.Value);
-            if (command.Value == VK::F2 && delivered && !DialogOpen(game))
-                throw EReplayError(command.Line,
-                                   "F2 did not open the options dialog: this build has none yet");
-            break;
-        }
-        case TReplayCommand::Press:
-            game.Platform.HeldStates |= command.States;
-            continue;
-        case TReplayCommand::Release:
-            game.Platform.HeldStates &= ~command.States;
-            continue;
-        case TReplayCommand::Active:
-            game.SetActive(command.Value != 0);
-            continue;
-        case TReplayCommand::Sound:
-            game.Program->SoundAtStart = command.Value != 0;
-            continue;
-        case TReplayCommand::Tick:
-        case TReplayCommand::Ticks: {
-            int count = command.Kind == TReplayCommand::Tick ? 1 : command.Count;
-            for (int i = 0; i < count; ++i) {
-                bool ran = game.Tick(command.Value);
-                if (!sink(dump.Line(command.Line, command.Word(), ran ? 1 : 0)))
-                    return;
-            }
-            continue;
-        }
-        case TReplayCommand::DialogSet:
-        case TReplayCommand::DialogOk:
-        case TReplayCommand::DialogCancel:
-        case TReplayCommand::DialogUp:
-        case TReplayCommand::DialogDown:
-            if (DialogOpen(game))
-                ApplyDialogCommand(game.Program->App, *game.Program->Control, command);
-            break;
-        }
-        if (!sink(dump.Line(command.Line, command.Word(), -1)))
+    const TReplayFolders folders = ScriptFolders(script);
+    TReplayRun run(folders, sink);
+    for (const TReplayCommand& command : script.Commands)
+        if (!run.Carry(command))
             return;
-    }
 }

@@ -68,6 +68,8 @@ struct TReplayCommand {
     std::string_view Text() const { return {FTexts + FNameSize, FTextSize}; }
     // The command word, as the dump's "cmd" names it.
     const char* Word() const;
+    // One of the dialog's actions: set, ok, cancel, up, down.
+    bool IsDialog() const;
 
     // The name and the text, one after the other, in the script's own store. A command is kept
     // this small because a long recording holds millions of them.
@@ -175,6 +177,9 @@ private:
     TDumpSource& FSource;
     TFileSystem FFiles; // looks at the watched files and reads what was written to them
     std::vector<TFileStamp> FStamps;
+    // The listed sprites (all but the frame pieces), a table of them by address to find a
+    // sprite's place in "s", and their places in the draw list; kept between lines to spare
+    // allocations.
     std::vector<const TSprite*> FListed;
     std::vector<std::pair<const TSprite*, int>> FByAddress;
     std::vector<int> FDrawn;
@@ -182,7 +187,15 @@ private:
     // What the watched file holds now; empty when it cannot be read.
     std::string WrittenText(size_t file);
     void AppendFields(std::string& out);
+    // Lists the sprites, returning how many frame pieces were left out.
+    int ListSprites();
+    void PlaceListed();
+    // A listed sprite's place in "s", else -1.
+    int PlaceOf(const TSprite* sprite) const;
     void AppendSprites(std::string& out);
+    // The game's references, as places in "s".
+    void AppendRef(std::string& out, const TSprite* sprite) const;
+    void AppendRefs(std::string& out);
     void AppendDialog(std::string& out);
     void AppendFiles(std::string& out);
 };

@@ -2,7 +2,6 @@
 #include "replay/Replay.h"
 
 #include "engine/Errors.h"
-#include "engine/Input.h"
 #include "engine/Random.h"
 #include "options/Options.h"
 #include "sprites/Ball.h"
@@ -15,11 +14,8 @@
 #include "sprites/Player.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <iterator>
-#include <limits>
 
 namespace {
 
@@ -48,6 +44,15 @@ void AppendValue(std::string& out, double value) {
 }
 void AppendValue(std::string& out, long double value) {
     AppendJsonReal(out, double(value));
+}
+void AppendValue(std::string& out, const char* text) {
+    AppendJsonString(out, text);
+}
+
+// Values one after another, a comma between each.
+template <class... T> void AppendList(std::string& out, const T&... values) {
+    bool first = true;
+    ((out += first ? "" : ",", first = false, AppendValue(out, values)), ...);
 }
 
 // The game fields of the dump, in the dump's order.
@@ -170,6 +175,45 @@ const TExtraEntry SpriteExtras[] = {
 const char* const WatchedFiles[] = {"System/BallSpeed/Speed.txt", "System/Levels/Levels.txt",
                                     "System/Result/MaxResult.txt"};
 
+// The picture and animation of a sprite that shows one, nulls for another.
+void AppendImage(std::string& out, const TImageSprite* image) {
+    if (image && image->Image)
+        AppendJsonString(out, image->Image->Name);
+    else
+        out += "null";
+    out += ',';
+    if (image)
+        AppendList(out, double(image->FramePos), image->FrameCount, image->FrameSpeed,
+                   image->FrameLooped, image->PixelTest);
+    else
+        out += "null,null,null,null,null";
+}
+
+void AppendExtra(std::string& out, const TSprite& s) {
+    out += '{';
+    for (const TExtraEntry& extra : SpriteExtras)
+        if (std::strcmp(extra.ClassName, s.ClassName()) == 0) {
+            extra.Append(out, s);
+            break;
+        }
+    out += '}';
+}
+
+// One sprite's entry in "s", drawn its place in the draw list (-1 for none).
+void AppendSprite(std::string& out, const TSprite& s, int drawn) {
+    out += '[';
+    AppendList(out, s.ClassName(), s.X, s.Y, s.Z(), s.Width, s.Height);
+    out += ',';
+    AppendImage(out, dynamic_cast<const TImageSprite*>(&s));
+    out += ',';
+    AppendList(out, s.Collidable, s.Dead());
+    out += ',';
+    AppendExtra(out, s);
+    out += ',';
+    AppendJsonInt(out, drawn);
+    out += ']';
+}
+
 void AppendStrings(std::string& out, const std::vector<std::string>& texts) {
     out += '[';
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -231,108 +275,72 @@ void TReplayDump::AppendFields(std::string& out) {
     out += '}';
 }
 
-void TReplayDump::AppendSprites(std::string& out) {
-    TGameForm& game = FSource.Game();
-    const TSpriteEngine& engine = game.DXSpriteEngine;
-    // The listed sprites (all but the frame pieces), their places in the draw list, and a table
-    // sorted by address to find a sprite's place in "s"; kept between lines to spare allocations.
-    std::vector<const TSprite*>& listed = FListed;
-    listed.clear();
+int TReplayDump::ListSprites() {
+    const TSpriteEngine& engine = FSource.Game().DXSpriteEngine;
+    FListed.clear();
     int borders = 0;
     for (int i = 0; i < engine.Count(); ++i) {
         const TSprite* sprite = engine.Items(i);
         if (std::strcmp(sprite->ClassName(), "TBorder") == 0)
             ++borders;
         else
-            listed.push_back(sprite);
+            FListed.push_back(sprite);
     }
+    return borders;
+}
+
+void TReplayDump::PlaceListed() {
     FByAddress.clear();
-    for (size_t i = 0; i < listed.size(); ++i)
-        FByAddress.emplace_back(listed[i], int(i));
+    for (size_t i = 0; i < FListed.size(); ++i)
+        FByAddress.emplace_back(FListed[i], int(i));
     std::sort(FByAddress.begin(), FByAddress.end());
-    auto placeOf = [&](const TSprite* sprite) {
-        auto found =
-            std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(sprite, -1));
-        return found != FByAddress.end() && found->first == sprite ? found->second : -1;
-    };
-    FDrawn.assign(listed.size(), -1);
+    const TSpriteEngine& engine = FSource.Game().DXSpriteEngine;
+    FDrawn.assign(FListed.size(), -1);
     for (int i = 0; i < engine.DrawCount(); ++i) {
-        int place = placeOf(engine.DrawItems(i));
+        int place = PlaceOf(engine.DrawItems(i));
         if (place >= 0)
             FDrawn[size_t(place)] = i;
     }
+}
 
+int TReplayDump::PlaceOf(const TSprite* sprite) const {
+    auto found = std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(sprite, -1));
+    return found != FByAddress.end() && found->first == sprite ? found->second : -1;
+}
+
+void TReplayDump::AppendSprites(std::string& out) {
+    const int borders = ListSprites();
+    PlaceListed();
     out += '[';
-    for (size_t i = 0; i < listed.size(); ++i) {
-        const TSprite& s = *listed[i];
-        const TImageSprite* image = dynamic_cast<const TImageSprite*>(&s);
+    for (size_t i = 0; i < FListed.size(); ++i) {
         if (i)
             out += ',';
-        out += '[';
-        AppendJsonString(out, s.ClassName());
-        out += ',';
-        AppendJsonReal(out, s.X);
-        out += ',';
-        AppendJsonReal(out, s.Y);
-        out += ',';
-        AppendJsonInt(out, s.Z());
-        out += ',';
-        AppendJsonInt(out, s.Width);
-        out += ',';
-        AppendJsonInt(out, s.Height);
-        out += ',';
-        if (image && image->Image)
-            AppendJsonString(out, image->Image->Name);
-        else
-            out += "null";
-        out += ',';
-        if (image) {
-            AppendJsonReal(out, image->FramePos);
-            out += ',';
-            AppendJsonInt(out, image->FrameCount);
-            out += ',';
-            AppendJsonReal(out, image->FrameSpeed);
-            out += ',';
-            AppendBool(out, image->FrameLooped);
-            out += ',';
-            AppendBool(out, image->PixelTest);
-        } else {
-            out += "null,null,null,null,null";
-        }
-        out += ',';
-        AppendBool(out, s.Collidable);
-        out += ',';
-        AppendBool(out, s.Dead());
-        out += ",{";
-        for (const TExtraEntry& extra : SpriteExtras)
-            if (std::strcmp(extra.ClassName, s.ClassName()) == 0) {
-                extra.Append(out, s);
-                break;
-            }
-        out += "},";
-        AppendJsonInt(out, FDrawn[i]);
-        out += ']';
+        AppendSprite(out, *FListed[i], FDrawn[i]);
     }
     out += "],\"nborder\":";
     AppendJsonInt(out, borders);
+    AppendRefs(out);
+}
 
-    // The game's references, as places in "s".
-    auto ref = [&](const TSprite* sprite) {
-        int place = sprite ? placeOf(sprite) : -1;
-        if (place < 0)
-            out += "null";
-        else
-            AppendJsonInt(out, place);
-    };
+void TReplayDump::AppendRef(std::string& out, const TSprite* sprite) const {
+    int place = sprite ? PlaceOf(sprite) : -1;
+    if (place < 0)
+        out += "null";
+    else
+        AppendJsonInt(out, place);
+}
+
+void TReplayDump::AppendRefs(std::string& out) {
+    const TGameForm& game = FSource.Game();
     out += ",\"refs\":{\"Player\":";
-    ref(game.Player.Get());
+    AppendRef(out, game.Player.Get());
     out += ",\"Ball1\":";
-    ref(game.Balls[1].Get());
+    AppendRef(out, game.Balls[1].Get());
     out += ",\"Blocks\":[";
     for (int slot = 1; slot <= game.BlockCount && slot <= 100; ++slot) {
         if (slot > 1)
             out += ',';
-        ref(game.Blocks[size_t(slot)].Get());
+        AppendRef(out, game.Blocks[size_t(slot)].Get());
     }
     out += "]}";
 }

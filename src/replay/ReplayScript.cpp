@@ -4,26 +4,11 @@
 #include "engine/Errors.h"
 #include "engine/FileSystem.h"
 #include "engine/Input.h"
-#include "engine/Random.h"
-#include "options/Options.h"
-#include "sprites/Ball.h"
-#include "sprites/Block.h"
-#include "sprites/Bomb.h"
-#include "sprites/Bonus.h"
-#include "sprites/Boss.h"
-#include "sprites/Guns.h"
-#include "sprites/Laser.h"
-#include "sprites/Player.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <iterator>
 #include <limits>
-#include <sys/stat.h>
 
 EReplayError::EReplayError(int line, const std::string& message)
     : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
@@ -143,6 +128,11 @@ const char* TReplayCommand::Word() const {
         return "nowrite";
     }
     return "";
+}
+
+bool TReplayCommand::IsDialog() const {
+    return Kind == DialogSet || Kind == DialogOk || Kind == DialogCancel || Kind == DialogUp ||
+           Kind == DialogDown;
 }
 
 bool TReplayScript::Starts() const {
@@ -306,13 +296,22 @@ private:
     // The commands whose name and text run to the end of the line.
     void DialogSet();
     void NamedText(TReplayCommand::TKind kind);
+    // The commands read by their words, comment taken off.
     void Folder(TReplayCommand::TKind kind);
     void Version();
     void NamedFile(TReplayCommand::TKind kind);
     void ItemsChecksum();
     void States(TReplayCommand::TKind kind);
+    void Start();
+    void KeyCode();
+    void Tick();
     void Ticks();
+    void Switch(TReplayCommand::TKind kind);
     void Dialog();
+    // A line read whole, its text kept with any '#' in it: false when it is none of those.
+    bool ParseWholeLine();
+    // Any other line, read by its command word.
+    void ParseWords();
 };
 
 void TLineParser::Keep(std::string_view name, std::string_view text) {
@@ -458,12 +457,43 @@ void TLineParser::Dialog() {
     }
 }
 
-TReplayCommand TLineParser::Parse() {
-    // The lines whose text runs to the end of the line are read before any comment is taken off.
+// "start", which takes nothing.
+void TLineParser::Start() {
+    NeedArgs(0, "no arguments");
+    FCommand.Kind = TReplayCommand::Start;
+}
+
+// "key CODE".
+void TLineParser::KeyCode() {
+    NeedArgs(1, "a virtual-key code");
+    FCommand.Kind = TReplayCommand::Key;
+    if (!WholeNumber(FWords[1], 0, 65535, FCommand.Value))
+        Refuse("the key must be a virtual-key code from 0 to 65535, not '" +
+               std::string(FWords[1]) + "'");
+}
+
+// "tick LAG".
+void TLineParser::Tick() {
+    NeedArgs(1, "a lag count");
+    FCommand.Kind = TReplayCommand::Tick;
+    FCommand.Value = Lag(FWords[1]);
+}
+
+// "active 0|1", "sound 0|1".
+void TLineParser::Switch(TReplayCommand::TKind kind) {
+    NeedArgs(1, "0 or 1");
+    FCommand.Kind = kind;
+    if (FWords[1] != "0" && FWords[1] != "1")
+        Refuse("'" + std::string(FWords[0]) + "' takes 0 or 1, not '" + std::string(FWords[1]) +
+               "'");
+    FCommand.Value = FWords[1] == "1";
+}
+
+bool TLineParser::ParseWholeLine() {
     const std::vector<std::string_view> all = Words(FRaw);
     if (all.size() >= 2 && all[0] == "dialog" && all[1] == "set") {
         DialogSet();
-        return FCommand;
+        return true;
     }
     const struct {
         const char* Word;
@@ -475,54 +505,49 @@ TReplayCommand TLineParser::Parse() {
     for (const auto& t : texts)
         if (all[0] == t.Word) {
             NamedText(t.Kind);
-            return FCommand;
+            return true;
         }
-    FWords = Words(FRaw.substr(0, FRaw.find('#')));
-    const std::string_view word = FWords[0];
-    if (word == "exedir")
-        Folder(TReplayCommand::ExeDir);
-    else if (word == "cwd")
-        Folder(TReplayCommand::Cwd);
-    else if (word == "recording")
-        Version();
-    else if (word == "nofile")
-        NamedFile(TReplayCommand::NoFile);
-    else if (word == "writable")
-        NamedFile(TReplayCommand::Writable);
-    else if (word == "wrote")
-        NamedFile(TReplayCommand::Wrote);
-    else if (word == "items")
-        ItemsChecksum();
-    else if (word == "start") {
-        NeedArgs(0, "no arguments");
-        FCommand.Kind = TReplayCommand::Start;
-    } else if (word == "key") {
-        NeedArgs(1, "a virtual-key code");
-        FCommand.Kind = TReplayCommand::Key;
-        if (!WholeNumber(FWords[1], 0, 65535, FCommand.Value))
-            Refuse("the key must be a virtual-key code from 0 to 65535, not '" +
-                   std::string(FWords[1]) + "'");
-    } else if (word == "press")
-        States(TReplayCommand::Press);
-    else if (word == "release")
-        States(TReplayCommand::Release);
-    else if (word == "tick") {
-        NeedArgs(1, "a lag count");
-        FCommand.Kind = TReplayCommand::Tick;
-        FCommand.Value = Lag(FWords[1]);
-    } else if (word == "ticks")
-        Ticks();
-    else if (word == "active" || word == "sound") {
-        NeedArgs(1, "0 or 1");
-        FCommand.Kind = word == "active" ? TReplayCommand::Active : TReplayCommand::Sound;
-        if (FWords[1] != "0" && FWords[1] != "1")
-            Refuse("'" + std::string(word) + "' takes 0 or 1, not '" + std::string(FWords[1]) +
-                   "'");
-        FCommand.Value = FWords[1] == "1";
-    } else if (word == "dialog")
-        Dialog();
-    else
-        Refuse("unknown command '" + std::string(word) + "'");
+    return false;
+}
+
+void TLineParser::ParseWords() {
+    using P = TLineParser;
+    using C = TReplayCommand;
+    static const struct {
+        const char* Word;
+        void (*Read)(TLineParser& parser);
+    } commands[] = {
+        {"exedir", [](P& p) { p.Folder(C::ExeDir); }},
+        {"cwd", [](P& p) { p.Folder(C::Cwd); }},
+        {"recording", [](P& p) { p.Version(); }},
+        {"nofile", [](P& p) { p.NamedFile(C::NoFile); }},
+        {"writable", [](P& p) { p.NamedFile(C::Writable); }},
+        {"wrote", [](P& p) { p.NamedFile(C::Wrote); }},
+        {"items", [](P& p) { p.ItemsChecksum(); }},
+        {"start", [](P& p) { p.Start(); }},
+        {"key", [](P& p) { p.KeyCode(); }},
+        {"press", [](P& p) { p.States(C::Press); }},
+        {"release", [](P& p) { p.States(C::Release); }},
+        {"tick", [](P& p) { p.Tick(); }},
+        {"ticks", [](P& p) { p.Ticks(); }},
+        {"active", [](P& p) { p.Switch(C::Active); }},
+        {"sound", [](P& p) { p.Switch(C::Sound); }},
+        {"dialog", [](P& p) { p.Dialog(); }},
+    };
+    for (const auto& command : commands)
+        if (FWords[0] == command.Word) {
+            command.Read(*this);
+            return;
+        }
+    Refuse("unknown command '" + std::string(FWords[0]) + "'");
+}
+
+TReplayCommand TLineParser::Parse() {
+    // The lines whose text runs to the end of the line are read before any comment is taken off.
+    if (!ParseWholeLine()) {
+        FWords = Words(FRaw.substr(0, FRaw.find('#')));
+        ParseWords();
+    }
     return FCommand;
 }
 

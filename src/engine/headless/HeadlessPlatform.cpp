@@ -28,15 +28,6 @@ void THeadlessPlatform::Drain(uint64_t ms) {
     }
 }
 
-void THeadlessPlatform::PushKey(int vk, bool repeat) {
-    TEvent event;
-    event.Kind = TEvent::KeyDown;
-    event.Key = vk;
-    event.Repeat = repeat;
-    event.Shift = HeldKeys.count(VK::Shift) != 0;
-    Events.push_back(event);
-}
-
 bool THeadlessPlatform::PollEvent(TEvent& event) {
     if (Events.empty())
         return false;

@@ -23,7 +23,6 @@ public:
     static constexpr int DrainRate = 11025; // frames a second, one channel: the clips' own rate
 
     std::deque<TEvent> Events;
-    void PushKey(int vk, bool repeat = false);
     std::set<int> HeldKeys;
     uint64_t HeldStates = 0; // bit i: input state i held by the script
     TJoystickState Joy;

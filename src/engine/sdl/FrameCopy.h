@@ -281,8 +281,6 @@ public:
         Taps(FColumns, frameW, outW);
         Taps(FRows, frameH, outH);
     }
-    int OutW() const { return FOutW; }
-    int OutH() const { return FOutH; }
 
     // The target pixels (from the picture's corner) that read any pixel of a frame rectangle:
     // what must be drawn again when that rectangle changed.
