@@ -5,6 +5,8 @@
 // benchmarks use this very code.
 #pragma once
 
+#include "engine/Prefetch.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -115,13 +117,20 @@ inline void ChangedRects(const uint16_t* now, const uint16_t* before, int width,
 inline void ChangedRectsWithin(const uint16_t* now, const uint16_t* before, int width, int height,
                                const std::vector<TRect>& areas, std::vector<TRect>& out) {
     out.clear();
-    for (const TRect& a : areas) {
+    auto clipped = [&](const TRect& a) {
         const int x1 = std::max(a.X, 0), y1 = std::max(a.Y, 0);
         const int x2 = int(std::min<int64_t>(int64_t(a.X) + a.W, width));
         const int y2 = int(std::min<int64_t>(int64_t(a.Y) + a.H, height));
-        if (x1 < x2 && y1 < y2)
-            AppendChangedRects(now, before, width, {x1, y1, x2 - x1, y2 - y1}, out);
-    }
+        return TRect{x1, y1, x2 - x1, y2 - y1};
+    };
+    // Every area's rows of the last frame asked for at once, so that they arrive together.
+    for (const TRect& a : areas)
+        if (const TRect r = clipped(a); r.W > 0 && r.H > 0)
+            PrefetchRows(before + size_t(r.Y) * size_t(width) + size_t(r.X), ptrdiff_t(width) * 2,
+                         size_t(r.W) * 2, r.H, false);
+    for (const TRect& a : areas)
+        if (const TRect r = clipped(a); r.W > 0 && r.H > 0)
+            AppendChangedRects(now, before, width, r, out);
 }
 
 // SDL expands RGB565 to 32 bits (X8R8G8B8) in two ways, and the screen has always shown
@@ -416,6 +425,15 @@ public:
               std::vector<uint32_t>& row, std::vector<TRect>* written) {
         if (written)
             written->clear();
+        // The target's rows, which the window system read since the last frame, asked for
+        // all at once before any is written.
+        for (const TRect& r : changed) {
+            const TRect place = Picture(r);
+            PrefetchRows(target.Pixels + ptrdiff_t(FFit.Y + place.Y) * target.Pitch +
+                             ptrdiff_t(FFit.X + place.X) * target.BytesPerPixel,
+                         target.Pitch, size_t(place.W) * size_t(target.BytesPerPixel), place.H,
+                         true);
+        }
         for (const TRect& r : changed) {
             const TRect sent = CopyOne(frame, r, target, row);
             if (written)
