@@ -1,6 +1,7 @@
 // The frame tick on two fixed scenes of a real game, beside SDL's own software renderer drawing
 // the same pictures and the floor of clearing and copying one frame; counts allocations per tick.
 #include "BenchCommon.h"
+#include "engine/FileSystem.h"
 #include "engine/Random.h"
 #include "game/Game.h"
 #include "harness/HeadlessGame.h"
@@ -630,11 +631,12 @@ void RunTicks(benchmark::State& state, TSceneKind kind, bool overlays, bool reco
         if (!overlays)
             kept.swap(game.DXDraw.Overlays);
         TTempDir folder;
+        TFileSystem files;
         std::unique_ptr<TRecordFile> file;
         std::unique_ptr<TRecordingPlatform> platform;
         std::unique_ptr<TRecorder> recorder;
         if (recording) {
-            file = TRecordFile::Open(folder.Path() + "/bench.rec");
+            file = TRecordFile::Open(files, folder.Path() + "/bench.rec");
             platform = std::make_unique<TRecordingPlatform>(scene.Run->Platform);
             recorder = std::make_unique<TRecorder>(*scene.Run->Program, *platform, *file, nullptr);
         }

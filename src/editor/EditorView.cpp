@@ -535,7 +535,10 @@ void TEditorScreen::DrawOverlay(TSurface& frame) {
 
 void TEditorScreen::DrawQuestion(TSurface& frame) {
     const TQuestionKind question = FSession.Question();
-    const std::string key = "q" + IntToStr(int(question)) + FSession.QuestionText();
+    // Built a piece at a time: GCC 12 takes "q" + a temporary for an overlapping copy.
+    std::string key = "q";
+    key += IntToStr(int(question));
+    key += FSession.QuestionText();
     if (key != FOverlayPicture.Key) {
         FOverlayPicture.Key = key;
         TPicture p(QuestionW, QuestionH, RGB(0, 0, 0));
