@@ -3,7 +3,8 @@
 // --every-frame it is the yardstick for the game's CPU in play: it uploads and presents the
 // frame (clear, copy, present) 60 times a second on the game's own pacer, sleeping between.
 // --fast presents every whole frame the way the game presents: the frame converted by the
-// game's own code straight into the window's pixels, no texture, no clear.
+// game's own code straight into the window's pixels (the platform's TWindowPixels: on X11 an
+// image shared with the server), sent whole, no texture, no clear.
 //
 //   bench_bare_window [--probe-gl] [--sound] [--like-game] [--every-frame] [--fast] [WAIT_MS]
 //
@@ -14,6 +15,7 @@
 // both.
 #include "engine/sdl/FrameCopy.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/WindowPixels.h"
 
 #include <SDL.h>
 
@@ -59,27 +61,26 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool probeGl) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// The window's own pixels as the game writes them: the frame at the largest whole multiple that
-// fits, centred; false when the window's pixels are of a kind the game does not write into.
-bool WindowTarget(SDL_Window* window, FrameCopy::TTarget& target) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || !surface->format)
+// The window's own pixels as the game writes them (the platform's own window pixels, as the
+// game's present uses them): the frame at the largest whole multiple that fits, centred; false
+// when the window's pixels are of a kind the game does not write into.
+bool WindowTarget(TWindowPixels& pixels, FrameCopy::TTarget& target) {
+    TWindowImage image;
+    if (!pixels.Begin(image))
         return false;
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
-        target.BytesPerPixel = 4;
-    else if (format == SDL_PIXELFORMAT_RGB565)
-        target.BytesPerPixel = 2;
-    else
+    const int scale = std::min(image.Width / Width, image.Height / Height);
+    if (scale < 1) {
+        pixels.Send({});
         return false;
-    const int scale = std::min(surface->w / Width, surface->h / Height);
-    if (scale < 1)
-        return false;
-    target.Pixels = static_cast<uint8_t*>(surface->pixels);
-    target.Pitch = surface->pitch;
+    }
+    if (image.Fresh)
+        std::memset(image.Pixels, 0, size_t(image.Pitch) * size_t(image.Height));
+    target.Pixels = image.Pixels;
+    target.Pitch = image.Pitch;
+    target.BytesPerPixel = image.BytesPerPixel;
     target.Scale = scale;
-    target.OriginX = (surface->w - Width * scale) / 2;
-    target.OriginY = (surface->h - Height * scale) / 2;
+    target.OriginX = (image.Width - Width * scale) / 2;
+    target.OriginY = (image.Height - Height * scale) / 2;
     target.Expand = scale == 1 ? FrameCopy::TExpand::Copy : FrameCopy::TExpand::Scaled;
     return true;
 }
@@ -93,9 +94,11 @@ void FillSilence(void*, Uint8* stream, int length) {
 // present), or converted by the game's own code into the window's pixels.
 class TPresenter {
 public:
-    TPresenter(SDL_Window* window, bool probeGl, bool fast) : FWindow(window), FFast(fast) {
-        if (fast)
+    TPresenter(SDL_Window* window, bool probeGl, bool fast) : FFast(fast) {
+        if (fast) {
+            FPixels.Attach(window);
             return;
+        }
         FRenderer = MakeRenderer(window, probeGl);
         if (!FRenderer)
             return;
@@ -105,6 +108,7 @@ public:
         SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     }
     ~TPresenter() {
+        FPixels.Attach(nullptr);
         if (FTexture)
             SDL_DestroyTexture(FTexture);
         if (FRenderer)
@@ -114,8 +118,13 @@ public:
     TPresenter& operator=(const TPresenter&) = delete;
 
     bool Ready() {
+        if (!FFast)
+            return FTexture != nullptr;
         FrameCopy::TTarget target;
-        return FFast ? WindowTarget(FWindow, target) : FTexture != nullptr;
+        if (!WindowTarget(FPixels, target))
+            return false;
+        FPixels.Send({});
+        return true;
     }
     void Present(const std::vector<uint16_t>& frame) {
         if (!FFast) {
@@ -126,18 +135,18 @@ public:
             return;
         }
         FrameCopy::TTarget target;
-        if (!WindowTarget(FWindow, target))
+        if (!WindowTarget(FPixels, target))
             return;
         FrameCopy::CopyRect(frame.data(), Width, {0, 0, Width, Height}, target, FRow);
-        SDL_UpdateWindowSurface(FWindow);
+        FPixels.SendAll();
     }
 
 private:
-    SDL_Window* FWindow;
     bool FFast;
     SDL_Renderer* FRenderer = nullptr;
     SDL_Texture* FTexture = nullptr;
     std::vector<uint32_t> FRow;
+    TWindowPixels FPixels;
 };
 
 // True when the event asks the program to quit.

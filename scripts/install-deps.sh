@@ -7,7 +7,7 @@
 #   install-deps.sh bench   and the benchmarks: Google Benchmark, Xvfb, time
 set -e
 PLAY="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
-libx11-dev libwayland-dev"
+libx11-dev libxext-dev libwayland-dev"
 TEST="libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick clang-format time openbox
 appstream desktop-file-utils groff-base clang libclang-rt-dev weston"
 BENCH="libbenchmark-dev xvfb x11-utils time"
