@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,85 @@ TEST(FrameCopyChanges, WithinAreasFindsTheirChangesAndLooksNowhereElse) {
         for (size_t i = 0; i < now.size(); ++i) {
             if (changedInside[i]) {
                 EXPECT_TRUE(covered[i]) << "changed pixel " << i << " not sent";
+            }
+        }
+    }
+}
+
+// Taking the changes in one pass: afterwards the last frame equals the new one inside the areas
+// and is untouched outside them; every changed pixel went out in a band while the last frame
+// still held its old value there; the bands lie inside the rectangles given back, which are
+// those of the plain search wherever the areas do not overlap.
+TEST(FrameCopyChanges, TakingInOnePassBringsTheLastFrameUpToDateAndSendsEveryChange) {
+    const int w = 100, h = 70;
+    struct TCase {
+        const char* Name;
+        std::vector<TRect> Areas;
+    };
+    const std::vector<TCase> cases = {
+        {"apart", {{5, 3, 40, 20}, {60, 30, 30, 30}}},
+        {"overlapping", {{5, 3, 40, 20}, {30, 10, 30, 30}}},
+        {"one inside another", {{10, 10, 60, 40}, {20, 20, 10, 10}}},
+        {"partly off the frame", {{90, 60, 50, 50}, {-10, -5, 20, 20}}},
+        {"empty and whole", {{40, 40, 0, 9}, {0, 0, w, h}}},
+    };
+    std::mt19937 random(11);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto inArea = [&](int x, int y) {
+            for (const TRect& a : c.Areas)
+                if (x >= a.X && x < a.X + a.W && y >= a.Y && y < a.Y + a.H)
+                    return true;
+            return false;
+        };
+        const bool apart = std::string(c.Name) == "apart";
+        for (int round = 0; round < 50; ++round) {
+            std::vector<uint16_t> before(size_t(w) * size_t(h));
+            for (uint16_t& p : before)
+                p = uint16_t(random());
+            std::vector<uint16_t> now = before;
+            for (int k = 0; k < 12; ++k) {
+                const size_t at = size_t(random() % (w * h));
+                now[at] = uint16_t(now[at] ^ (1 + random() % 0xFFFF));
+            }
+            const std::vector<uint16_t> old = before;
+            std::vector<TRect> plain, taken;
+            FrameCopy::ChangedRectsWithin(now.data(), old.data(), w, h, c.Areas, plain);
+            std::vector<bool> sent(now.size(), false);
+            FrameCopy::TakeChangedRectsWithin(
+                now.data(), before.data(), w, h, c.Areas, taken, [&](const TRect& band) {
+                    for (int y = band.Y; y < band.Y + band.H; ++y)
+                        for (int x = band.X; x < band.X + band.W; ++x) {
+                            const size_t at = size_t(y) * w + size_t(x);
+                            // Brought up to date by the time it is handed on.
+                            ASSERT_EQ(before[at], now[at]);
+                            sent[at] = true;
+                        }
+                });
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const size_t at = size_t(y) * w + size_t(x);
+                    if (inArea(x, y)) {
+                        ASSERT_EQ(before[at], now[at]) << "(" << x << ", " << y << ") left old";
+                        if (now[at] != old[at]) {
+                            ASSERT_TRUE(sent[at]) << "(" << x << ", " << y << ") not sent";
+                        }
+                    } else {
+                        ASSERT_EQ(before[at], old[at]) << "(" << x << ", " << y << ") written";
+                        ASSERT_FALSE(sent[at]) << "(" << x << ", " << y << ") sent";
+                    }
+                }
+            for (size_t i = 0; i < now.size(); ++i) {
+                if (!sent[i])
+                    continue;
+                const int x = int(i % w), y = int(i / w);
+                const bool inside = std::any_of(taken.begin(), taken.end(), [&](const TRect& r) {
+                    return x >= r.X && x < r.X + r.W && y >= r.Y && y < r.Y + r.H;
+                });
+                ASSERT_TRUE(inside) << "(" << x << ", " << y << ") outside what was given back";
+            }
+            if (apart) {
+                EXPECT_EQ(taken, plain);
             }
         }
     }

@@ -77,8 +77,14 @@ inline void ChangedSpan(const uint16_t* a, const uint16_t* b, int n, int& first,
 // packed) inside area, which lies in the frame: band by band, top to bottom, each band that
 // changed giving one rectangle from its first to its last changed column; bands that changed
 // over the same columns are joined. Every differing pixel of the area lies in one of them.
+// onBand, when given, is handed each band's rectangle as soon as it is found, before the join.
+struct TNoBand {
+    void operator()(const TRect&) const {}
+};
+template <class TOnBand = TNoBand>
 inline void AppendChangedRects(const uint16_t* now, const uint16_t* before, int width,
-                               const TRect& area, std::vector<TRect>& out) {
+                               const TRect& area, std::vector<TRect>& out,
+                               TOnBand&& onBand = TNoBand{}) {
     const size_t joinable = out.size();
     for (int band = area.Y; band < area.Y + area.H; band += BandRows) {
         const int rows = std::min(BandRows, area.Y + area.H - band);
@@ -94,6 +100,7 @@ inline void AppendChangedRects(const uint16_t* now, const uint16_t* before, int 
         }
         if (x1 >= x2)
             continue;
+        onBand(TRect{x1, band, x2 - x1, rows});
         if (out.size() > joinable) {
             TRect& up = out.back();
             if (up.Y + up.H == band && up.X == x1 && up.W == x2 - x1) {
@@ -114,8 +121,10 @@ inline void ChangedRects(const uint16_t* now, const uint16_t* before, int width,
 
 // The same, looked for only inside the areas given (clipped to the frame), where the caller
 // knows that everything else is unchanged. Overlapping areas may give overlapping rectangles.
+template <class TOnBand = TNoBand>
 inline void ChangedRectsWithin(const uint16_t* now, const uint16_t* before, int width, int height,
-                               const std::vector<TRect>& areas, std::vector<TRect>& out) {
+                               const std::vector<TRect>& areas, std::vector<TRect>& out,
+                               TOnBand&& onBand = TNoBand{}) {
     out.clear();
     auto clipped = [&](const TRect& a) {
         const int x1 = std::max(a.X, 0), y1 = std::max(a.Y, 0);
@@ -130,7 +139,24 @@ inline void ChangedRectsWithin(const uint16_t* now, const uint16_t* before, int 
                          size_t(r.W) * 2, r.H, false);
     for (const TRect& a : areas)
         if (const TRect r = clipped(a); r.W > 0 && r.H > 0)
-            AppendChangedRects(now, before, width, r, out);
+            AppendChangedRects(now, before, width, r, out, onBand);
+}
+
+// The same in one pass that also brings `before` up to date: each band that changed is copied
+// from now into before and handed to send (to be converted into the window's pixels) as soon
+// as it is found, while its rows are still in the cache. An area that overlaps one taken
+// earlier finds nothing left to take where they overlap.
+template <class TSend>
+inline void TakeChangedRectsWithin(const uint16_t* now, uint16_t* before, int width, int height,
+                                   const std::vector<TRect>& areas, std::vector<TRect>& out,
+                                   TSend&& send) {
+    ChangedRectsWithin(now, before, width, height, areas, out, [&](const TRect& band) {
+        for (int y = band.Y; y < band.Y + band.H; ++y) {
+            const size_t at = size_t(y) * size_t(width) + size_t(band.X);
+            std::memcpy(before + at, now + at, size_t(band.W) * 2);
+        }
+        send(band);
+    });
 }
 
 // SDL expands RGB565 to 32 bits (X8R8G8B8) in two ways, and the screen has always shown
@@ -410,15 +436,19 @@ public:
         }
     }
 
+    // The target's rectangle (from its corner) that frame rectangle r changes.
+    TRect InTarget(const TRect& r) const {
+        const TRect place = Picture(r);
+        return {FFit.X + place.X, FFit.Y + place.Y, place.W, place.H};
+    }
     // Sends a changed rectangle to the target (target.Pixels its corner: the picture goes where
     // the fit places it) and returns the target's rectangle that changed.
     TRect CopyOne(const uint16_t* frame, const TRect& r, TTarget target,
                   std::vector<uint32_t>& row) {
         target.OriginX = FFit.X;
         target.OriginY = FFit.Y;
-        const TRect place = Picture(r);
-        Draw(frame, r, place, target, row);
-        return {FFit.X + place.X, FFit.Y + place.Y, place.W, place.H};
+        Draw(frame, r, Picture(r), target, row);
+        return InTarget(r);
     }
     // The same for every changed rectangle; written, when given, gets the target's rectangles.
     void Copy(const uint16_t* frame, const std::vector<TRect>& changed, const TTarget& target,

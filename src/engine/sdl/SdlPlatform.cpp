@@ -10,6 +10,7 @@
 #include "engine/sdl/SdlJoystick.h"
 #include "engine/sdl/SdlSplash.h"
 #include "engine/sdl/VideoDriver.h"
+#include "engine/sdl/WindowPixels.h"
 
 #include <SDL.h>
 
@@ -223,12 +224,17 @@ private:
     void Redraw();
     // Shows the rectangles of FShown that changed (all of it when whole).
     void Show(bool whole);
+    // Where the picture is written into the window's pixels at a whole multiple: the game's
+    // changed areas (FAreas) compared with FShown, copied there and written to the window in
+    // one pass, each band while its rows are in the cache. False when it cannot, having done
+    // nothing.
+    bool ShowWhileComparing(const TSurface& frame);
     // Through the renderer: the changed rectangles into the texture, the texture drawn.
     void ShowThroughRenderer();
     // The window's own pixels, when the picture can be written there directly: a software
     // renderer, a 32-bit XRGB window (or 16-bit RGB565 at a whole multiple), the picture no
-    // smaller than the frame.
-    bool DirectTarget(FrameCopy::TTarget& target, SDL_Surface*& surface);
+    // smaller than the frame. On true, FPixels waits for the pixels to be sent.
+    bool DirectTarget(FrameCopy::TTarget& target, TWindowImage& image);
     // The pointer is captured while the game wants it and the window has the focus.
     void ApplyMouseMode();
 
@@ -247,11 +253,11 @@ private:
     bool FNeedClear = true;     // the bars around the picture must be painted black again
     TSurface FShown;            // the frame last presented, to find what the next one changes
     FrameCopy::TFitCopy FFit;   // the picture's place in the window, and its scaling there
+    TWindowPixels FPixels;      // the window's pixels, for writing the picture there directly
     bool FScaleReduced = false; // the chosen --scale did not fit, and it was said
     std::vector<FrameCopy::TRect> FChanged, FWritten;
     std::vector<FrameCopy::TRect> FAreas; // where the game said the frame changed
     std::vector<uint32_t> FRow;           // scratch for converting
-    std::vector<SDL_Rect> FWindowRects;
     TFramePacer FPacer{FramesPerSecond};
     int FTicksDue = 1;
     // The window system is asked for new events once a frame, not at every poll.
@@ -383,6 +389,7 @@ void TSdlPlatform::OpenWindow(const std::string& caption, int width, int height)
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     // Shown only now: choosing the renderer may have made SDL build the window again.
     SDL_ShowWindow(FWindow);
+    FPixels.Attach(FWindow);
     SDL_RenderClear(FRenderer);
     SDL_RenderPresent(FRenderer);
     SDL_ShowCursor(FCursorVisible ? SDL_ENABLE : SDL_DISABLE);
@@ -466,52 +473,71 @@ void TSdlPlatform::Redraw() {
     Show(true);
 }
 
-bool TSdlPlatform::DirectTarget(FrameCopy::TTarget& target, SDL_Surface*& surface) {
+bool TSdlPlatform::DirectTarget(FrameCopy::TTarget& target, TWindowImage& image) {
     const FrameCopy::TFit& fit = FFit.Fit();
     if (!FSoftware || !FFit.Usable() || fit.FrameW != FShown.Width || fit.FrameH != FShown.Height)
         return false;
-    surface = SDL_GetWindowSurface(FWindow);
-    if (!surface || !surface->format || fit.X + fit.W > surface->w || fit.Y + fit.H > surface->h)
+    if (!FPixels.Begin(image))
         return false;
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
-        target.BytesPerPixel = 4;
-    else if (format == SDL_PIXELFORMAT_RGB565 && fit.WholeScale() > 0)
-        target.BytesPerPixel = 2; // the sharp scale mixes in 32 bits
-    else
+    // The sharp scale mixes in 32 bits.
+    const bool writable = image.BytesPerPixel == 4 || fit.WholeScale() > 0;
+    if (!writable || fit.X + fit.W > image.Width || fit.Y + fit.H > image.Height) {
+        FPixels.Send({});
         return false;
-    target.Pixels = static_cast<uint8_t*>(surface->pixels);
-    target.Pitch = surface->pitch;
+    }
+    target.Pixels = image.Pixels;
+    target.Pitch = image.Pitch;
+    target.BytesPerPixel = image.BytesPerPixel;
     target.Expand = fit.WholeScale() == 1 ? FrameCopy::TExpand::Copy : FrameCopy::TExpand::Scaled;
     return true;
 }
 
 void TSdlPlatform::Show(bool whole) {
-    if (whole)
-        FChanged.assign(1, {0, 0, FShown.Width, FShown.Height});
     FrameCopy::TTarget target;
-    SDL_Surface* surface = nullptr;
-    if (!DirectTarget(target, surface)) {
+    TWindowImage image;
+    if (!DirectTarget(target, image)) {
+        if (whole)
+            FChanged.assign(1, {0, 0, FShown.Width, FShown.Height});
         ShowThroughRenderer();
         return;
     }
-    // Straight into the window's pixels, and only the changed rectangles to the window.
-    if (SDL_MUSTLOCK(surface))
-        SDL_LockSurface(surface);
+    // Straight into the window's pixels, and only the changed rectangles to the window; all
+    // of it when the window's pixels are new.
+    FNeedClear = FNeedClear || image.Fresh;
+    if (whole || FNeedClear)
+        FChanged.assign(1, {0, 0, FShown.Width, FShown.Height});
     if (FNeedClear)
-        SDL_FillRect(surface, nullptr, 0);
+        std::memset(image.Pixels, 0, size_t(image.Pitch) * size_t(image.Height));
     FFit.Copy(FShown.Pixels.data(), FChanged, target, FRow, &FWritten);
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
-    if (FNeedClear) {
-        SDL_UpdateWindowSurface(FWindow);
-    } else {
-        FWindowRects.clear();
-        for (const FrameCopy::TRect& r : FWritten)
-            FWindowRects.push_back({r.X, r.Y, r.W, r.H});
-        SDL_UpdateWindowSurfaceRects(FWindow, FWindowRects.data(), int(FWindowRects.size()));
-    }
+    if (FNeedClear)
+        FPixels.SendAll();
+    else
+        FPixels.Send(FWritten);
     FNeedClear = false;
+}
+
+bool TSdlPlatform::ShowWhileComparing(const TSurface& frame) {
+    if (FNeedClear || !FHasFrame || FFit.Fit().WholeScale() == 0)
+        return false;
+    FrameCopy::TTarget target;
+    TWindowImage image;
+    if (!DirectTarget(target, image))
+        return false;
+    if (image.Fresh) {
+        // New pixels, all of them to be written: the whole picture, the other way.
+        FPixels.Send({});
+        FNeedClear = true;
+        return false;
+    }
+    const uint16_t* pixels = frame.Pixels.data();
+    FrameCopy::TakeChangedRectsWithin(
+        pixels, FShown.Pixels.data(), frame.Width, frame.Height, FAreas, FChanged,
+        [&](const FrameCopy::TRect& band) { FFit.CopyOne(pixels, band, target, FRow); });
+    FWritten.clear();
+    for (const FrameCopy::TRect& r : FChanged)
+        FWritten.push_back(FFit.InTarget(r));
+    FPixels.Send(FWritten);
+    return true;
 }
 
 void TSdlPlatform::ShowThroughRenderer() {
@@ -602,6 +628,7 @@ void TSdlPlatform::CloseWindow() {
     if (FRenderer)
         SDL_DestroyRenderer(FRenderer);
     FRenderer = nullptr;
+    FPixels.Attach(nullptr);
     if (FWindow)
         SDL_DestroyWindow(FWindow);
     FWindow = nullptr;
@@ -619,6 +646,7 @@ void TSdlPlatform::Present(const TSurface& frame, const std::vector<TBox>* chang
     // Only what changed since the last present is converted and sent; an unchanged frame
     // sends nothing.
     const bool whole = !FHasFrame || FShown.Width != frame.Width || FShown.Height != frame.Height;
+    bool shown = false;
     if (whole) {
         FShown = frame;
     } else if (changed) {
@@ -626,19 +654,21 @@ void TSdlPlatform::Present(const TSurface& frame, const std::vector<TBox>* chang
         FAreas.clear();
         for (const TBox& b : *changed)
             FAreas.push_back({b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1});
-        FrameCopy::ChangedRectsWithin(frame.Pixels.data(), FShown.Pixels.data(), frame.Width,
-                                      frame.Height, FAreas, FChanged);
+        shown = ShowWhileComparing(frame);
+        if (!shown)
+            FrameCopy::ChangedRectsWithin(frame.Pixels.data(), FShown.Pixels.data(), frame.Width,
+                                          frame.Height, FAreas, FChanged);
     } else {
         FrameCopy::ChangedRects(frame.Pixels.data(), FShown.Pixels.data(), frame.Width,
                                 frame.Height, FChanged);
     }
-    if (!whole) {
+    if (!whole && !shown) {
         for (const FrameCopy::TRect& r : FChanged)
             for (int y = r.Y; y < r.Y + r.H; ++y)
                 std::memcpy(FShown.Row(y) + r.X, frame.Row(y) + r.X, size_t(r.W) * 2);
     }
     FHasFrame = true;
-    if (whole || !FChanged.empty() || FNeedClear)
+    if (!shown && (whole || !FChanged.empty() || FNeedClear))
         Show(whole || FNeedClear);
     FTicksDue = FPacer.Wait();
     if (FPacer.DropVsync())
