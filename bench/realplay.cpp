@@ -5,9 +5,9 @@
 // measured in the same run; the ticks that change the level (a new map laid out) are counted
 // apart and named. The same game is then played once more as the game runs it: every present
 // going on to the real platform's window (SDL's dummy video driver, whose window is memory) and
-// its pacer sleeping to each next 1/60 s, so that every tick starts from the caches a sleeping
-// program finds; its tail is set beside the memcpy floor and beside the same memcpy made as a
-// paced tick finds the machine.
+// a sleep to each next 1/60 s between ticks, so that every tick starts from the caches a
+// sleeping program finds; its tail is set beside the memcpy floor and beside the same memcpy
+// made as a paced tick finds the machine.
 //
 //   bench_realplay [LEVELS] [TICKS] [PACED_TICKS]   (default: levels 1 to 3, at most 40000
 //                                                    ticks, 3600 of them paced)
@@ -101,12 +101,36 @@ double PacedMemcpy() {
 // One game played by the bot, its ticks timed; false with the reason in error.
 struct TPlayed {
     std::vector<double> Play, Change; // microseconds a tick: in play, changing the level
+    // Paced: each tick in play with the CPU time of the sleep after it, as the tick was timed
+    // while the platform's pacer slept inside its present.
+    std::vector<double> PlayAndSleep;
     int Finished = 0;
     std::string Error;
 };
 
-// window: the platform every present goes on to (its pacer paces the ticks), timed by the
-// thread's CPU time; none: the ticks run back to back, timed by the wall clock.
+// Sleeps to the next 1/60 s slot, as the game's pacer does after a present; a tick that ran
+// past its slot starts the schedule again from now, as the pacer's does. Returns the sleep
+// call's own CPU time in microseconds.
+class TSlots {
+public:
+    double SleepToNext() {
+        const int64_t period = 1'000'000'000 / 60;
+        const int64_t now = TFramePacer::Now();
+        FNext = FNext == 0 || now - FNext > period ? now + period : FNext + period;
+        const double before = CpuMicros();
+        TFramePacer::SleepUntil(FNext);
+        return CpuMicros() - before;
+    }
+
+private:
+    int64_t FNext = 0;
+};
+
+// window: the platform every present goes on to, made to present without its pacer's wait
+// (TSdlWindowOptions::CallerPaces); the ticks are paced here instead, each timed by the
+// thread's CPU time from its first step to its last (input, moves, sweep, redraw, bars, the
+// present's own work on our side) and the sleep to the next slot left out. none: the ticks run
+// back to back, timed by the wall clock.
 TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform* window) {
     TPlayed played;
 
@@ -157,6 +181,7 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
     int& finished = played.Finished;
     std::unique_ptr<TLevelBot> bot;
     int level = 0;
+    TSlots slots;
     run.Key(VK::Space);
     for (int64_t t = 0; t < budget && form.Level <= levels; ++t) {
         if (form.Level != level) {
@@ -170,13 +195,16 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
         const int levelBefore = form.Level;
         last = -1;
         bot->Step();
+        const double slept = window ? slots.SleepToNext() : 0;
         if (last < 0)
             continue; // no tick ran
         // A new map laid out in this tick: the level change.
-        if (form.Level != levelBefore || (blocks == 0 && form.BlockCount > 0))
+        if (form.Level != levelBefore || (blocks == 0 && form.BlockCount > 0)) {
             change.push_back(last);
-        else
+        } else {
             play.push_back(last);
+            played.PlayAndSleep.push_back(last + slept);
+        }
         if (!run.TakeBoxes().empty())
             break;
     }
@@ -190,6 +218,7 @@ std::unique_ptr<TPlatform> DummyWindow() {
     TSdlWindowOptions options;
     options.FullScreen = false;
     options.Scale = 1;
+    options.CallerPaces = true;
     std::unique_ptr<TPlatform> window = CreateSdlPlatform(options);
     window->OpenWindow("GameForm", 800, 600);
     return window;
@@ -276,9 +305,16 @@ int main(int argc, char** argv) {
     std::printf("time realplay_paced_p99_us: %.2f\n", Percentile(paced.Play, 0.99));
     std::printf("time realplay_paced_p999_us: %.2f\n", pacedP999);
     std::printf("time realplay_paced_max_us: %.2f\n", Percentile(paced.Play, 1.0));
+    // The same ticks each with the sleep call after it, as they were timed while the pacer's
+    // sleep ran inside the present: what that way of timing added.
+    const double withSleepP999 = Percentile(paced.PlayAndSleep, 0.999);
+    std::printf("time realplay_paced_with_sleep_p50_us: %.2f\n",
+                Percentile(paced.PlayAndSleep, 0.50));
+    std::printf("time realplay_paced_with_sleep_p999_us: %.2f\n", withSleepP999);
     const double pacedFloor = PacedMemcpy();
     std::printf("time realplay_paced_memcpy_us: %.2f\n", pacedFloor);
     std::printf("ratio realplay_paced_p999/memcpy: %.3f\n", pacedP999 / floor);
+    std::printf("ratio realplay_paced_with_sleep_p999/memcpy: %.3f\n", withSleepP999 / floor);
     std::printf("ratio realplay_paced_p999/paced_memcpy: %.3f\n", pacedP999 / pacedFloor);
     return play.empty() ? 1 : 0;
 }
