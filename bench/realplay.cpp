@@ -16,6 +16,8 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "game/Game.h"
 #include "harness/LevelBot.h"
+#include "sprites/GameOver.h"
+#include "sprites/StartLogo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -104,9 +106,33 @@ struct TPlayed {
     // Paced: each tick in play with the CPU time of the sleep after it, as the tick was timed
     // while the platform's pacer slept inside its present.
     std::vector<double> PlayAndSleep;
+    // Each tick in play: what the game was doing when it began, and the pixels it redrew.
+    std::vector<const char*> Kind;
+    std::vector<int64_t> Redrawn;
     int Finished = 0;
     std::string Error;
 };
+
+// What the game is doing as a tick begins, to tell the worst ticks apart; a tick that broke a
+// block is told as that (broke: the blocks broken in it).
+template <class T> bool Shows(const TGameForm& form) {
+    const TSpriteEngine& engine = form.DXSpriteEngine;
+    for (int i = 0; i < engine.Count(); ++i)
+        if (dynamic_cast<const T*>(engine.Items(i)))
+            return true;
+    return false;
+}
+const char* TickKind(const TGameForm& form) {
+    if (Shows<TLogo>(form))
+        return "logo lifting";
+    if (Shows<TGameOver>(form))
+        return "game-over panel";
+    if (!form.PlayerReady)
+        return "paddle coming";
+    if (!form.BallInPlay)
+        return "ball held";
+    return "ball in play";
+}
 
 // Sleeps to the next 1/60 s slot, as the game's pacer does after a present; a tick that ran
 // past its slot starts the schedule again from now, as the pacer's does. Returns the sleep
@@ -194,7 +220,11 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
         const int32_t blocks = form.BlockCount;
         const int levelBefore = form.Level;
         last = -1;
+        const char* kind = TickKind(form);
+        const int32_t broken = form.BrokenCount;
         bot->Step();
+        if (form.BrokenCount != broken)
+            kind = "block broken";
         const double slept = window ? slots.SleepToNext() : 0;
         if (last < 0)
             continue; // no tick ran
@@ -204,12 +234,41 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
         } else {
             play.push_back(last);
             played.PlayAndSleep.push_back(last + slept);
+            played.Kind.push_back(kind);
+            played.Redrawn.push_back(form.DXSpriteEngine.RedrawnPixels());
         }
         if (!run.TakeBoxes().empty())
             break;
     }
     run.Platform.PresentTo = nullptr;
     return played;
+}
+
+// The worst ticks of a run, one a line with what the game was doing and what it redrew, and
+// for each kind of tick how many there were, their median and their worst.
+void PrintWorst(const char* name, const TPlayed& played, size_t count) {
+    std::vector<size_t> order(played.Play.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return played.Play[a] > played.Play[b]; });
+    for (size_t i = 0; i < std::min(count, order.size()); ++i) {
+        const size_t at = order[i];
+        std::printf("%s worst %zu: %.1f us, tick %zu, %s, %lld px redrawn\n", name, i + 1,
+                    played.Play[at], at, played.Kind[at], (long long)played.Redrawn[at]);
+    }
+    std::vector<const char*> kinds;
+    for (const char* kind : played.Kind)
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            kinds.push_back(kind);
+    for (const char* kind : kinds) {
+        std::vector<double> times;
+        for (size_t i = 0; i < played.Play.size(); ++i)
+            if (played.Kind[i] == kind)
+                times.push_back(played.Play[i]);
+        std::printf("%s kind %s: %zu ticks, median %.1f us, worst %.1f us\n", name, kind,
+                    times.size(), Percentile(times, 0.5), Percentile(times, 1.0));
+    }
 }
 
 // The real platform's window on SDL's dummy video driver, 800 x 600 at its own size.
@@ -300,6 +359,7 @@ int main(int argc, char** argv) {
     std::printf("count realplay_over_budget: %.0f\n", over);
     std::printf("realplay_paced: %zu ticks in play, %zu changing the level\n", paced.Play.size(),
                 paced.Change.size());
+    PrintWorst("realplay_paced", paced, 12);
     const double pacedP999 = Percentile(paced.Play, 0.999);
     std::printf("time realplay_paced_p50_us: %.2f\n", Percentile(paced.Play, 0.50));
     std::printf("time realplay_paced_p99_us: %.2f\n", Percentile(paced.Play, 0.99));
