@@ -106,15 +106,15 @@ struct TPlayed {
     // Paced: each tick in play with the CPU time of the sleep after it, as the tick was timed
     // while the platform's pacer slept inside its present.
     std::vector<double> PlayAndSleep;
-    // Each tick in play: what the game was doing when it began, and the pixels it redrew.
+    // Each tick in play: what the game was doing (paced only), and the pixels it redrew.
     std::vector<const char*> Kind;
     std::vector<int64_t> Redrawn;
     int Finished = 0;
     std::string Error;
 };
 
-// What the game is doing as a tick begins, to tell the worst ticks apart; a tick that broke a
-// block is told as that (broke: the blocks broken in it).
+// What the game is doing as a tick ends, to tell the worst ticks apart (a tick that broke a
+// block is told as that).
 template <class T> bool Shows(const TGameForm& form) {
     const TSpriteEngine& engine = form.DXSpriteEngine;
     for (int i = 0; i < engine.Count(); ++i)
@@ -220,10 +220,12 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
         const int32_t blocks = form.BlockCount;
         const int levelBefore = form.Level;
         last = -1;
-        const char* kind = TickKind(form);
         const int32_t broken = form.BrokenCount;
         bot->Step();
-        if (form.BrokenCount != broken)
+        // Told apart only in the paced run, after its tick and before its sleep: a walk over
+        // the sprites between back-to-back ticks would take the caches from the next one.
+        const char* kind = window ? TickKind(form) : "";
+        if (window && form.BrokenCount != broken)
             kind = "block broken";
         const double slept = window ? slots.SleepToNext() : 0;
         if (last < 0)

@@ -581,7 +581,7 @@ bool TSpriteEngine::LookAgain(TSprite& sprite, bool all) {
         now = TSpriteLook{};
     const bool changed = sprite.FRestack || !(now == sprite.FDrawn.Look);
     if (changed) {
-        if (all || sprite.FRestack) {
+        if (all || sprite.FRestack || !MayMoveRows(sprite.FDrawn.Look, now)) {
             MarkChanged(sprite.FDrawn.Look);
             MarkChanged(now);
         } else {

@@ -289,6 +289,11 @@ private:
     // The look changes a redraw found: marked as changed, except the largest that only moved
     // up or down, which is kept aside (FMove) for its rows to be moved.
     void LookMoved(const TSprite& sprite, const TSpriteLook& before, const TSpriteLook& now);
+    // A quick first test: large enough, the same picture at the same column, another row.
+    static bool MayMoveRows(const TSpriteLook& before, const TSpriteLook& now) {
+        return int64_t(now.W) * now.H >= MoveAtLeast && now.Source == before.Source &&
+               now.X == before.X && now.Y != before.Y;
+    }
     struct TMove {
         const TSprite* Sprite = nullptr; // none: nothing kept aside
         TSpriteLook Before, Now;
