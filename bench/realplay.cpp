@@ -5,9 +5,9 @@
 // measured in the same run; the ticks that change the level (a new map laid out) are counted
 // apart and named. The same game is then played once more as the game runs it: every present
 // going on to the real platform's window (SDL's dummy video driver, whose window is memory) and
-// its pacer sleeping to each next 1/60 s, so that every tick starts from the caches a sleeping
-// program finds; its tail is set beside the memcpy floor and beside the same memcpy made as a
-// paced tick finds the machine.
+// a sleep to each next 1/60 s between ticks, so that every tick starts from the caches a
+// sleeping program finds; its tail is set beside the memcpy floor and beside the same memcpy
+// made as a paced tick finds the machine.
 //
 //   bench_realplay [LEVELS] [TICKS] [PACED_TICKS]   (default: levels 1 to 3, at most 40000
 //                                                    ticks, 3600 of them paced)
@@ -16,6 +16,8 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "game/Game.h"
 #include "harness/LevelBot.h"
+#include "sprites/GameOver.h"
+#include "sprites/StartLogo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -101,12 +103,60 @@ double PacedMemcpy() {
 // One game played by the bot, its ticks timed; false with the reason in error.
 struct TPlayed {
     std::vector<double> Play, Change; // microseconds a tick: in play, changing the level
+    // Paced: each tick in play with the CPU time of the sleep after it, as the tick was timed
+    // while the platform's pacer slept inside its present.
+    std::vector<double> PlayAndSleep;
+    // Each tick in play: what the game was doing (paced only), and the pixels it redrew.
+    std::vector<const char*> Kind;
+    std::vector<int64_t> Redrawn;
     int Finished = 0;
     std::string Error;
 };
 
-// window: the platform every present goes on to (its pacer paces the ticks), timed by the
-// thread's CPU time; none: the ticks run back to back, timed by the wall clock.
+// What the game is doing as a tick ends, to tell the worst ticks apart (a tick that broke a
+// block is told as that).
+template <class T> bool Shows(const TGameForm& form) {
+    const TSpriteEngine& engine = form.DXSpriteEngine;
+    for (int i = 0; i < engine.Count(); ++i)
+        if (dynamic_cast<const T*>(engine.Items(i)))
+            return true;
+    return false;
+}
+const char* TickKind(const TGameForm& form) {
+    if (Shows<TLogo>(form))
+        return "logo lifting";
+    if (Shows<TGameOver>(form))
+        return "game-over panel";
+    if (!form.PlayerReady)
+        return "paddle coming";
+    if (!form.BallInPlay)
+        return "ball held";
+    return "ball in play";
+}
+
+// Sleeps to the next 1/60 s slot, as the game's pacer does after a present; a tick that ran
+// past its slot starts the schedule again from now, as the pacer's does. Returns the sleep
+// call's own CPU time in microseconds.
+class TSlots {
+public:
+    double SleepToNext() {
+        const int64_t period = 1'000'000'000 / 60;
+        const int64_t now = TFramePacer::Now();
+        FNext = FNext == 0 || now - FNext > period ? now + period : FNext + period;
+        const double before = CpuMicros();
+        TFramePacer::SleepUntil(FNext);
+        return CpuMicros() - before;
+    }
+
+private:
+    int64_t FNext = 0;
+};
+
+// window: the platform every present goes on to, made to present without its pacer's wait
+// (TSdlWindowOptions::CallerPaces); the ticks are paced here instead, each timed by the
+// thread's CPU time from its first step to its last (input, moves, sweep, redraw, bars, the
+// present's own work on our side) and the sleep to the next slot left out. none: the ticks run
+// back to back, timed by the wall clock.
 TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform* window) {
     TPlayed played;
 
@@ -157,6 +207,7 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
     int& finished = played.Finished;
     std::unique_ptr<TLevelBot> bot;
     int level = 0;
+    TSlots slots;
     run.Key(VK::Space);
     for (int64_t t = 0; t < budget && form.Level <= levels; ++t) {
         if (form.Level != level) {
@@ -169,19 +220,57 @@ TPlayed PlayOnce(int levels, int64_t budget, const std::string& game, TPlatform*
         const int32_t blocks = form.BlockCount;
         const int levelBefore = form.Level;
         last = -1;
+        const int32_t broken = form.BrokenCount;
         bot->Step();
+        // Told apart only in the paced run, after its tick and before its sleep: a walk over
+        // the sprites between back-to-back ticks would take the caches from the next one.
+        const char* kind = window ? TickKind(form) : "";
+        if (window && form.BrokenCount != broken)
+            kind = "block broken";
+        const double slept = window ? slots.SleepToNext() : 0;
         if (last < 0)
             continue; // no tick ran
         // A new map laid out in this tick: the level change.
-        if (form.Level != levelBefore || (blocks == 0 && form.BlockCount > 0))
+        if (form.Level != levelBefore || (blocks == 0 && form.BlockCount > 0)) {
             change.push_back(last);
-        else
+        } else {
             play.push_back(last);
+            played.PlayAndSleep.push_back(last + slept);
+            played.Kind.push_back(kind);
+            played.Redrawn.push_back(form.DXSpriteEngine.RedrawnPixels());
+        }
         if (!run.TakeBoxes().empty())
             break;
     }
     run.Platform.PresentTo = nullptr;
     return played;
+}
+
+// The worst ticks of a run, one a line with what the game was doing and what it redrew, and
+// for each kind of tick how many there were, their median and their worst.
+void PrintWorst(const char* name, const TPlayed& played, size_t count) {
+    std::vector<size_t> order(played.Play.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return played.Play[a] > played.Play[b]; });
+    for (size_t i = 0; i < std::min(count, order.size()); ++i) {
+        const size_t at = order[i];
+        std::printf("%s worst %zu: %.1f us, tick %zu, %s, %lld px redrawn\n", name, i + 1,
+                    played.Play[at], at, played.Kind[at], (long long)played.Redrawn[at]);
+    }
+    std::vector<const char*> kinds;
+    for (const char* kind : played.Kind)
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            kinds.push_back(kind);
+    for (const char* kind : kinds) {
+        std::vector<double> times;
+        for (size_t i = 0; i < played.Play.size(); ++i)
+            if (played.Kind[i] == kind)
+                times.push_back(played.Play[i]);
+        std::printf("%s kind %s: %zu ticks, median %.1f us, worst %.1f us\n", name, kind,
+                    times.size(), Percentile(times, 0.5), Percentile(times, 1.0));
+    }
 }
 
 // The real platform's window on SDL's dummy video driver, 800 x 600 at its own size.
@@ -190,6 +279,7 @@ std::unique_ptr<TPlatform> DummyWindow() {
     TSdlWindowOptions options;
     options.FullScreen = false;
     options.Scale = 1;
+    options.CallerPaces = true;
     std::unique_ptr<TPlatform> window = CreateSdlPlatform(options);
     window->OpenWindow("GameForm", 800, 600);
     return window;
@@ -271,14 +361,22 @@ int main(int argc, char** argv) {
     std::printf("count realplay_over_budget: %.0f\n", over);
     std::printf("realplay_paced: %zu ticks in play, %zu changing the level\n", paced.Play.size(),
                 paced.Change.size());
+    PrintWorst("realplay_paced", paced, 12);
     const double pacedP999 = Percentile(paced.Play, 0.999);
     std::printf("time realplay_paced_p50_us: %.2f\n", Percentile(paced.Play, 0.50));
     std::printf("time realplay_paced_p99_us: %.2f\n", Percentile(paced.Play, 0.99));
     std::printf("time realplay_paced_p999_us: %.2f\n", pacedP999);
     std::printf("time realplay_paced_max_us: %.2f\n", Percentile(paced.Play, 1.0));
+    // The same ticks each with the sleep call after it, as they were timed while the pacer's
+    // sleep ran inside the present: what that way of timing added.
+    const double withSleepP999 = Percentile(paced.PlayAndSleep, 0.999);
+    std::printf("time realplay_paced_with_sleep_p50_us: %.2f\n",
+                Percentile(paced.PlayAndSleep, 0.50));
+    std::printf("time realplay_paced_with_sleep_p999_us: %.2f\n", withSleepP999);
     const double pacedFloor = PacedMemcpy();
     std::printf("time realplay_paced_memcpy_us: %.2f\n", pacedFloor);
     std::printf("ratio realplay_paced_p999/memcpy: %.3f\n", pacedP999 / floor);
+    std::printf("ratio realplay_paced_with_sleep_p999/memcpy: %.3f\n", withSleepP999 / floor);
     std::printf("ratio realplay_paced_p999/paced_memcpy: %.3f\n", pacedP999 / pacedFloor);
     return play.empty() ? 1 : 0;
 }

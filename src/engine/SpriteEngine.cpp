@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 TSprite::TSprite(TSpriteEngine& engine)
     : Engine(engine), FHandle(std::make_shared<TSprite*>(this)) {
@@ -468,11 +470,15 @@ void TSpriteEngine::Redraw() {
         FollowSurface(surface);
     const TBox damage = surface.TakeDamage();
     MarkChanged(damage.X1, damage.Y1, damage.X2, damage.Y2);
+    FMoved = 0;
     const bool unknown = !LookAtSprites();
-    if (FRedrawAll || unknown)
+    if (FRedrawAll || unknown) {
         DrawWhole(surface);
-    else
+    } else {
+        MoveRows();
         RedrawChanged();
+    }
+    FMove = TMove{};
     surface.TakeDamage(); // its own drawing
     std::fill(FTileBits.begin(), FTileBits.end(), uint64_t(0));
     FChangedTiles = TBox{};
@@ -575,8 +581,12 @@ bool TSpriteEngine::LookAgain(TSprite& sprite, bool all) {
         now = TSpriteLook{};
     const bool changed = sprite.FRestack || !(now == sprite.FDrawn.Look);
     if (changed) {
-        MarkChanged(sprite.FDrawn.Look);
-        MarkChanged(now);
+        if (all || sprite.FRestack || !MayMoveRows(sprite.FDrawn.Look, now)) {
+            MarkChanged(sprite.FDrawn.Look);
+            MarkChanged(now);
+        } else {
+            LookMoved(sprite, sprite.FDrawn.Look, now);
+        }
         sprite.FDrawn.Look = now;
     }
     if (changed || all)
@@ -585,6 +595,144 @@ bool TSpriteEngine::LookAgain(TSprite& sprite, bool all) {
     if (rests && (changed || sprite.FRestSlot < 0))
         PlaceRest(sprite);
     return told;
+}
+
+namespace {
+// The pixels a sprite's rows carry when they move with it: where its look is now, on the
+// surface, whose pixels were on the surface before the move (none unless it only moved up or
+// down, by less than its height).
+TBox MovedBox(const TSpriteLook& before, const TSpriteLook& now, int width, int height) {
+    const int64_t dy = int64_t(now.Y) - before.Y;
+    if (!before.Source || now.Source != before.Source || now.SrcX != before.SrcX ||
+        now.SrcY != before.SrcY || now.X != before.X || now.W != before.W || now.H != before.H ||
+        dy == 0 || std::abs(dy) >= now.H)
+        return {};
+    const int64_t x1 = std::max<int64_t>(now.X, 0);
+    const int64_t x2 = std::min<int64_t>(int64_t(now.X) + now.W, width);
+    const int64_t y1 = std::max({int64_t(now.Y), int64_t(0), dy});
+    const int64_t y2 = std::min({int64_t(now.Y) + now.H, int64_t(height), height + dy});
+    if (x1 >= x2 || y1 >= y2)
+        return {};
+    return {int(x1), int(y1), int(x2), int(y2)};
+}
+
+int64_t Area(const TBox& box) {
+    return box.Empty() ? 0 : int64_t(box.X2 - box.X1) * (box.Y2 - box.Y1);
+}
+
+bool Meets(const TSpriteLook& look, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    return look.Source && look.X < x2 && int64_t(look.X) + look.W > x1 && look.Y < y2 &&
+           int64_t(look.Y) + look.H > y1;
+}
+} // namespace
+
+void TSpriteEngine::LookMoved(const TSprite& sprite, const TSpriteLook& before,
+                              const TSpriteLook& now) {
+    const int64_t carried = Area(MovedBox(before, now, FLastW, FLastH));
+    const int64_t kept =
+        FMove.Sprite ? Area(MovedBox(FMove.Before, FMove.Now, FLastW, FLastH)) : int64_t(0);
+    if (carried < MoveAtLeast || carried <= kept) {
+        MarkChanged(before);
+        MarkChanged(now);
+        return;
+    }
+    if (FMove.Sprite) {
+        MarkChanged(FMove.Before);
+        MarkChanged(FMove.Now);
+    }
+    FMove = {&sprite, before, now};
+}
+
+void TSpriteEngine::MoveRows() {
+    if (!FMove.Sprite)
+        return;
+    MarkAroundMove(FMove);
+    // Every pixel outside the changed tiles comes with the sprite: in the order that reads each
+    // row before it is written over.
+    TSurface& surface = *Surface;
+    const TBox box = MovedBox(FMove.Before, FMove.Now, FLastW, FLastH);
+    const int dy = FMove.Now.Y - FMove.Before.Y;
+    const size_t bytes = size_t(box.X2 - box.X1) * sizeof(uint16_t);
+    auto move = [&](int y) {
+        std::memmove(surface.Row(y) + box.X1, surface.Row(y - dy) + box.X1, bytes);
+    };
+    if (dy < 0)
+        for (int y = box.Y1; y < box.Y2; ++y)
+            move(y);
+    else
+        for (int y = box.Y2 - 1; y >= box.Y1; --y)
+            move(y);
+    surface.NoteChanged(box);
+    FMoved = Area(box);
+}
+
+void TSpriteEngine::MarkAroundMove(const TMove& move) {
+    const TSpriteLook &before = move.Before, &now = move.Now;
+    const TBox box = MovedBox(before, now, FLastW, FLastH);
+    const int dy = now.Y - before.Y;
+    const int tw = 1 << TileShiftX, th = 1 << TileShiftY;
+    // What changed anywhere else, also where its rows land once moved.
+    MarkShifted(dy, box.X1 / tw, (box.X2 - 1) / tw + 1, box.Y1 / th, (box.Y2 - 1) / th + 1);
+    // Every other look over either place: redrawn where it is and where its pixels land.
+    const int64_t x1 = now.X, x2 = int64_t(now.X) + now.W;
+    const int64_t y1 = std::min(before.Y, now.Y), y2 = int64_t(std::max(before.Y, now.Y)) + now.H;
+    auto other = [&](const TSpriteLook& look) {
+        if (!Meets(look, x1, y1, x2, y2))
+            return;
+        MarkChanged(look);
+        MarkChanged(look.X, int64_t(look.Y) + dy, int64_t(look.X) + look.W,
+                    int64_t(look.Y) + dy + look.H);
+    };
+    for (const TSprite* sprite : FMovers)
+        if (sprite != move.Sprite)
+            other(sprite->FDrawn.Look);
+    ++FRestVisit;
+    const int tx1 = int(std::max<int64_t>(x1, 0) >> TileShiftX);
+    const int tx2 = int((std::min<int64_t>(x2, FLastW) - 1) >> TileShiftX);
+    const int ty1 = int(std::max<int64_t>(y1, 0) >> TileShiftY);
+    const int ty2 = int((std::min<int64_t>(y2, FLastH) - 1) >> TileShiftY);
+    for (int cy = ty1 >> RestCellShiftY; cy <= ty2 >> RestCellShiftY; ++cy)
+        for (int cx = tx1 >> RestCellShiftX; cx <= tx2 >> RestCellShiftX; ++cx)
+            for (int slot : FRestCells[size_t(cy) * size_t(FRestCellsW) + size_t(cx)])
+                if (FRestSeen[size_t(slot)] != FRestVisit && slot != move.Sprite->FRestSlot) {
+                    FRestSeen[size_t(slot)] = FRestVisit;
+                    other(FRestLooks[size_t(slot)].Drawn.Look);
+                }
+    // What the moved rows do not cover: where the sprite was and is no longer, and its rows
+    // whose pixels were off the surface.
+    const int64_t bottom = int64_t(before.Y) + before.H, nowBottom = int64_t(now.Y) + now.H;
+    if (dy < 0)
+        MarkChanged(x1, nowBottom, x2, bottom);
+    else
+        MarkChanged(x1, before.Y, x2, now.Y);
+    MarkChanged(x1, now.Y, x2, box.Y1);
+    MarkChanged(x1, box.Y2, x2, nowBottom);
+}
+
+void TSpriteEngine::MarkShifted(int dy, int tx1, int tx2, int ty1, int ty2) {
+    FShiftBits = FTileBits;
+    const int th = 1 << TileShiftY;
+    for (int ty = ty1; ty < ty2; ++ty) {
+        // The tile rows the pixels of this one come from.
+        const int64_t from = int64_t(ty) * th - dy;
+        const int sy1 = int(std::max<int64_t>(from >> TileShiftY, 0));
+        const int sy2 = int(std::min<int64_t>((from + th - 1) >> TileShiftY, FTilesH - 1));
+        bool marked = false;
+        for (int word = tx1 >> 6; word <= (tx2 - 1) >> 6; ++word) {
+            uint64_t bits = 0;
+            for (int sy = sy1; sy <= sy2; ++sy)
+                bits |= FShiftBits[size_t(sy) * size_t(FTileWords) + size_t(word)];
+            bits &= WordBits(word, tx1, tx2);
+            FTileBits[size_t(ty) * size_t(FTileWords) + size_t(word)] |= bits;
+            marked = marked || bits != 0;
+        }
+        if (!marked)
+            continue;
+        TBox& c = FChangedTiles;
+        c = c.Empty() ? TBox{tx1, ty, tx2, ty + 1}
+                      : TBox{std::min(c.X1, tx1), std::min(c.Y1, ty), std::max(c.X2, tx2),
+                             std::max(c.Y2, ty + 1)};
+    }
 }
 
 void TSpriteEngine::PlaceInTiles(TDrawnLook& drawn) const {

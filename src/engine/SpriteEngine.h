@@ -232,6 +232,11 @@ public:
     bool FullRedraw = false;
     // The pixels the last Redraw cleared and drew over (the whole surface for a full one).
     int64_t RedrawnPixels() const { return FRedrawn; }
+    // The pixels the last Redraw moved instead: a large sprite that only moved up or down has
+    // the rows it covers alone moved with it on the surface, and only the rest is redrawn.
+    int64_t MovedPixels() const { return FMoved; }
+    // The least a sprite's move must carry for its rows to be moved rather than redrawn.
+    static constexpr int64_t MoveAtLeast = 8192;
     // The sprites whose looks the last Redraw looked at: the ones that move, and the still and
     // resting ones only when marked (all of them after a whole redraw).
     int LookedAt() const { return FLookedAt; }
@@ -281,6 +286,24 @@ private:
     // Brings what the redraw knows of a sprite's look up to date; false when the look cannot
     // be told. all: everything is looked at again (nothing drawn before is trusted).
     bool LookAgain(TSprite& sprite, bool all);
+    // The look changes a redraw found: marked as changed, except the largest that only moved
+    // up or down, which is kept aside (FMove) for its rows to be moved.
+    void LookMoved(const TSprite& sprite, const TSpriteLook& before, const TSpriteLook& now);
+    // A quick first test: large enough, the same picture at the same column, another row.
+    static bool MayMoveRows(const TSpriteLook& before, const TSpriteLook& now) {
+        return int64_t(now.W) * now.H >= MoveAtLeast && now.Source == before.Source &&
+               now.X == before.X && now.Y != before.Y;
+    }
+    struct TMove {
+        const TSprite* Sprite = nullptr; // none: nothing kept aside
+        TSpriteLook Before, Now;
+    } FMove;
+    // Marks what moving the kept sprite's rows leaves wrong, then moves them on the surface.
+    void MoveRows();
+    void MarkAroundMove(const TMove& move);
+    void MarkShifted(int dy, int tx1, int tx2, int ty1, int ty2);
+    std::vector<uint64_t> FShiftBits;
+    int64_t FMoved = 0;
     void PlaceInTiles(TDrawnLook& drawn) const;
     bool MeetsChanged(const TDrawnLook& drawn) const;
     // The looks this redraw draws over the changed tiles, in draw order.

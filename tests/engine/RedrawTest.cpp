@@ -31,6 +31,33 @@ TPicture Holed(int w, int h, uint32_t seed) {
     return picture;
 }
 
+// Clearing a surface of that size and drawing every sprite on it, as the draw pass does.
+TSurface FullRedraw(const TSpriteEngine& engine, const TSurface& like) {
+    TSurface full(like.Width, like.Height);
+    for (int i = 0; i < engine.DrawCount(); ++i) {
+        TSprite* s = engine.DrawItems(i);
+        if (s->Left() < full.Width && s->Right() > 0 && s->Top() < full.Height && s->Bottom() > 0)
+            s->Draw(full);
+    }
+    return full;
+}
+
+// Every pixel of back that differs from before lies in a box the surface tells as changed.
+void ExpectToldSince(TSurface& back, const std::vector<uint16_t>& before, const std::string& what) {
+    std::vector<TBox> told;
+    back.TakeChanges(told);
+    for (int y = 0; y < back.Height; ++y)
+        for (int x = 0; x < back.Width; ++x) {
+            const size_t i = size_t(y) * size_t(back.Width) + size_t(x);
+            if (before[i] == back.Pixels[i])
+                continue;
+            bool in = false;
+            for (const TBox& b : told)
+                in = in || (x >= b.X1 && x < b.X2 && y >= b.Y1 && y < b.Y2);
+            ASSERT_TRUE(in) << "pixel (" << x << ", " << y << ") changed untold after " << what;
+        }
+}
+
 // A sprite that draws by a Draw of its own, which the engine cannot see into.
 class TOwnDraw : public TSprite {
 public:
@@ -77,31 +104,9 @@ struct RedrawFixture : ::testing::Test {
     }
 
     // Clearing and drawing everything, as the draw pass does.
-    TSurface Expected() {
-        TSurface full(Back.Width, Back.Height);
-        for (int i = 0; i < Engine.DrawCount(); ++i) {
-            TSprite* s = Engine.DrawItems(i);
-            if (s->Left() < full.Width && s->Right() > 0 && s->Top() < full.Height &&
-                s->Bottom() > 0)
-                s->Draw(full);
-        }
-        return full;
-    }
-
-    // Every pixel that differs from before lies in a box the surface tells as changed.
+    TSurface Expected() { return FullRedraw(Engine, Back); }
     void ExpectToldSince(const std::vector<uint16_t>& before, const char* what) {
-        std::vector<TBox> told;
-        Back.TakeChanges(told);
-        for (int y = 0; y < Back.Height; ++y)
-            for (int x = 0; x < Back.Width; ++x) {
-                const size_t i = size_t(y) * size_t(Back.Width) + size_t(x);
-                if (before[i] == Back.Pixels[i])
-                    continue;
-                bool in = false;
-                for (const TBox& b : told)
-                    in = in || (x >= b.X1 && x < b.X2 && y >= b.Y1 && y < b.Y2);
-                ASSERT_TRUE(in) << "pixel (" << x << ", " << y << ") changed untold after " << what;
-            }
+        ::ExpectToldSince(Back, before, what);
     }
 };
 
@@ -267,6 +272,137 @@ TEST_F(RedrawFixture, RedrawsOnlyAroundWhatChanged) {
     Engine.Redraw();
     EXPECT_EQ(Engine.RedrawnPixels(), 64 * 48);
     EXPECT_EQ(Back.Pixels, Expected().Pixels);
+}
+
+// A large sprite that only moves up or down has its rows moved with it on the surface, the rest
+// redrawn: every frame still what a full redraw gives, at the surface's edges, with sprites
+// over it and under it (seen through its hole) changing, and with the surface drawn on.
+TEST(RedrawMovedRows, EveryFrameShowsAsAFullRedraw) {
+    struct TScene {
+        TSpriteEngine Engine;
+        TSurface Back{200, 160};
+        TPictureCollectionItem Panel, Small, Frames;
+        TImageSprite* Big = nullptr;
+        std::vector<TImageSprite*> Others;
+        TImageSprite* Add(TPictureCollectionItem& item, double x, double y, int z) {
+            auto* s = new TImageSprite(Engine);
+            s->SetImage(item);
+            s->X = x;
+            s->Y = y;
+            s->SetZ(z);
+            Others.push_back(s);
+            return s;
+        }
+    };
+    using TStep = std::function<void(TScene&, int tick)>;
+    // Less than half the panel: its strip left behind and what lies over it or under it.
+    constexpr int64_t Strip = 128 * 96 / 2, Both = 128 * 96 * 2;
+    const struct {
+        const char* What;
+        double X, Y;
+        TStep Setup, Step;
+        // The most a redraw that moved rows may redraw besides (0: no rows are to be moved).
+        int64_t MostRedrawn;
+    } cases[] = {
+        {"lifted alone", 30, 40, nullptr, [](TScene& s, int) { s.Big->Y -= 4; }, Strip},
+        {"sunk alone", 30, 20, nullptr, [](TScene& s, int) { s.Big->Y += 3; }, Strip},
+        {"lifted off the top", 30, 10, nullptr, [](TScene& s, int) { s.Big->Y -= 7; }, Strip},
+        {"risen from below the bottom", 30, 150, nullptr, [](TScene& s, int) { s.Big->Y -= 5; },
+         Strip},
+        {"sunk off the bottom", 30, 40, nullptr, [](TScene& s, int) { s.Big->Y += 6; }, Strip},
+        {"come down from above", 30, -90, nullptr, [](TScene& s, int) { s.Big->Y += 5; }, Strip},
+        {"over the left edge", -20, 40, nullptr, [](TScene& s, int) { s.Big->Y -= 4; }, Strip},
+        {"over the right edge", 100, 40, nullptr, [](TScene& s, int) { s.Big->Y += 4; }, Strip},
+        {"under a still sprite", 30, 40,
+         [](TScene& s, int) { s.Add(s.Small, 60, 50, 5)->SetStill(); },
+         [](TScene& s, int) { s.Big->Y -= 4; }, Strip},
+        {"under a sprite moving across it", 30, 40,
+         [](TScene& s, int) { s.Add(s.Small, 20, 60, 5); },
+         [](TScene& s, int) {
+             s.Big->Y -= 4;
+             s.Others[0]->X += 9;
+         },
+         Strip},
+        {"over a sprite whose frame changes", 30, 40,
+         [](TScene& s, int) { s.Add(s.Frames, 90, 80, -5); },
+         [](TScene& s, int tick) {
+             s.Big->Y -= 4;
+             s.Others[0]->FramePos = tick % 2;
+         },
+         Strip},
+        {"over a resting sprite", 30, 40,
+         [](TScene& s, int) { s.Add(s.Small, 80, 70, -5)->SetResting(true); },
+         [](TScene& s, int) { s.Big->Y -= 4; }, Strip},
+        {"drawn on between redraws", 30, 40, nullptr,
+         [](TScene& s, int tick) {
+             s.Big->Y -= 4;
+             s.Back.FillRect(40, 60 + tick, 120, 66 + tick, 0x07E0);
+         },
+         Strip},
+        {"a sprite over it freed", 30, 40, [](TScene& s, int) { s.Add(s.Small, 70, 60, 5); },
+         [](TScene& s, int tick) {
+             s.Big->Y -= 4;
+             if (tick == 3) {
+                 s.Others[0]->MarkDead();
+                 s.Engine.SweepDead();
+             }
+         },
+         Strip},
+        {"beside another large one moving", 0, 40,
+         [](TScene& s, int) { s.Add(s.Panel, 60, 30, 2); },
+         [](TScene& s, int) {
+             s.Big->Y -= 4;
+             s.Others[0]->Y += 2;
+         },
+         Both},
+        {"by half a pixel", 30, 40, nullptr, [](TScene& s, int) { s.Big->Y -= 0.5; }, Strip},
+        {"by its height", 30, 40, nullptr, [](TScene& s, int) { s.Big->Y -= 96; }, 0},
+        {"sideways too", 30, 40, nullptr,
+         [](TScene& s, int) {
+             s.Big->Y -= 4;
+             s.Big->X += 1;
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        TScene scene;
+        scene.Engine.Surface = &scene.Back;
+        const struct {
+            TPictureCollectionItem& Item;
+            int W, H;
+            uint32_t Seed;
+        } pictures[] = {
+            {scene.Panel, 128, 96, 4}, {scene.Small, 30, 20, 5}, {scene.Frames, 48, 24, 6}};
+        for (const auto& p : pictures) {
+            p.Item.Picture = Holed(p.W, p.H, p.Seed);
+            p.Item.TransparentColor = RGB(255, 0, 255);
+        }
+        scene.Frames.PatternWidth = scene.Frames.PatternHeight = 24;
+        for (const auto& p : pictures)
+            p.Item.Restore();
+        scene.Big = new TImageSprite(scene.Engine);
+        scene.Big->SetImage(scene.Panel);
+        scene.Big->X = c.X;
+        scene.Big->Y = c.Y;
+        if (c.Setup)
+            c.Setup(scene, 0);
+        scene.Engine.Redraw();
+        int64_t moved = 0;
+        for (int tick = 1; tick <= 30; ++tick) {
+            const std::vector<uint16_t> presented = scene.Back.Pixels;
+            c.Step(scene, tick);
+            scene.Engine.Redraw();
+            const std::string what = std::string(c.What) + ", tick " + std::to_string(tick);
+            ASSERT_EQ(scene.Back.Pixels, FullRedraw(scene.Engine, scene.Back).Pixels) << what;
+            ExpectToldSince(scene.Back, presented, what);
+            moved += scene.Engine.MovedPixels();
+            // The rows moved are not redrawn as well.
+            if (scene.Engine.MovedPixels() > 0) {
+                EXPECT_LT(scene.Engine.RedrawnPixels(), c.MostRedrawn) << what;
+            }
+        }
+        EXPECT_EQ(moved > 0, c.MostRedrawn > 0) << c.What;
+    }
 }
 
 // Boxes noted faster than a presenter takes them are kept as their hull: fewer, none lost.

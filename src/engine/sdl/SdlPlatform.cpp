@@ -670,7 +670,7 @@ void TSdlPlatform::Present(const TSurface& frame, const std::vector<TBox>* chang
     FHasFrame = true;
     if (!shown && (whole || !FChanged.empty() || FNeedClear))
         Show(whole || FNeedClear);
-    FTicksDue = FPacer.Wait();
+    FTicksDue = FOptions.CallerPaces ? 1 : FPacer.Wait();
     if (FPacer.DropVsync())
         SDL_RenderSetVSync(FRenderer, 0); // vsync costs frames or shows them unevenly
     FPumpDue = true;

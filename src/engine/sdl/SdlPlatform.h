@@ -26,6 +26,9 @@ struct TSdlWindowOptions {
     // as the X11 window class and the Wayland app id.
     std::string Title;
     std::string AppId;
+    // The caller paces the frames itself (a benchmark that times a tick's work apart from the
+    // sleep between ticks): a present returns at once, without the pacer's wait, one tick due.
+    bool CallerPaces = false;
 };
 
 // Initialises SDL (video and events required; audio and joystick when available) and returns
