@@ -96,22 +96,28 @@ int TSprite::CheckCollisions() {
     if (FDead || !Collidable)
         return 0;
     const int left = Left(), top = Top(), right = Right(), bottom = Bottom();
-    // Only the sprites there are now take part: any made by a handler is left out.
-    const uint64_t before = Engine.FNextSeq;
+    // Only the sprites there are now take part: any made by a handler is left out, as the
+    // lists are taken before any handler runs.
     TSpriteEngine& engine = Engine;
     if (engine.FScratch.size() <= engine.FDepth)
         engine.FScratch.resize(engine.FDepth + 1);
-    std::vector<TSprite*>& candidates = engine.FScratch[engine.FDepth];
-    engine.Candidates(left, top, right, bottom, candidates);
+    TSpriteEngine::TCheckList& list = engine.FScratch[engine.FDepth];
+    engine.Candidates(left, top, right, bottom, list);
     ++engine.FDepth;
     struct TDepth {
         TSpriteEngine& Engine;
         ~TDepth() { --Engine.FDepth; }
     } depth{engine};
     int calls = 0;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        TSprite* other = candidates[i];
-        if (other == this || other->FSeq >= before || !other->Collidable)
+    // The two lists merged by creation order as they are walked.
+    const size_t movers = list.Movers.size(), still = list.Still.size();
+    for (size_t m = 0, s = 0; m < movers || s < still;) {
+        TSprite* other;
+        if (s == still || (m < movers && list.Movers[m]->FSeq < list.Still[s].first))
+            other = list.Movers[m++];
+        else
+            other = list.Still[s++].second;
+        if (other == this || !other->Collidable)
             continue;
         if (!(other->Left() < right && other->Right() > left && other->Top() < bottom &&
               other->Bottom() > top))
@@ -274,51 +280,49 @@ void TSpriteEngine::RebuildGrid() {
     FGridH = (y2 >> CellShift) - FGridY + 1;
     if (FCells.size() < size_t(FGridW) * size_t(FGridH))
         FCells.resize(size_t(FGridW) * size_t(FGridH));
-    // In creation order within each cell, as the still list is.
-    std::sort(FStillList.begin(), FStillList.end(),
-              [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
     for (TSprite* s : FStillList) {
         // An empty box still counts where its corner lies.
         const int cx1 = (s->Left() >> CellShift) - FGridX;
         const int cy1 = (s->Top() >> CellShift) - FGridY;
         const int cx2 = std::max(cx1, ((s->Right() - 1) >> CellShift) - FGridX);
         const int cy2 = std::max(cy1, ((s->Bottom() - 1) >> CellShift) - FGridY);
+        const TStillEntry entry{s, s->FSeq, s->Left(), s->Top(), s->Right(), s->Bottom(), cx1, cy1};
         for (int cy = cy1; cy <= cy2; ++cy)
             for (int cx = cx1; cx <= cx2; ++cx)
-                FCells[size_t(cy) * size_t(FGridW) + size_t(cx)].push_back(s);
+                FCells[size_t(cy) * size_t(FGridW) + size_t(cx)].push_back(entry);
     }
 }
 
-void TSpriteEngine::Candidates(int l, int t, int r, int b, std::vector<TSprite*>& out) {
+void TSpriteEngine::Candidates(int l, int t, int r, int b, TCheckList& out) {
     if (FGridDirty)
         RebuildGrid();
-    FStillHits.clear();
-    if (FGridW > 0) {
-        ++FStamp;
-        const int cx1 = std::max((l >> CellShift) - FGridX, 0);
-        const int cy1 = std::max((t >> CellShift) - FGridY, 0);
-        // The last pixel of the box, in 64 bits: a wrapped edge may be the lowest value.
-        const int cx2 = int(std::min<int64_t>(std::max<int64_t>(l, int64_t(r) - 1) >> CellShift,
-                                              FGridX + FGridW - 1)) -
-                        FGridX;
-        const int cy2 = int(std::min<int64_t>(std::max<int64_t>(t, int64_t(b) - 1) >> CellShift,
-                                              FGridY + FGridH - 1)) -
-                        FGridY;
-        for (int cy = cy1; cy <= cy2; ++cy)
-            for (int cx = cx1; cx <= cx2; ++cx)
-                for (TSprite* s : FCells[size_t(cy) * size_t(FGridW) + size_t(cx)])
-                    if (s->FStamp != FStamp) {
-                        s->FStamp = FStamp;
-                        FStillHits.push_back(s);
-                    }
-        std::sort(FStillHits.begin(), FStillHits.end(),
-                  [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
-    }
-    // Merge the two creation-ordered lists.
-    out.clear();
-    std::merge(FMovers.begin(), FMovers.end(), FStillHits.begin(), FStillHits.end(),
-               std::back_inserter(out),
-               [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
+    // The movers as they are now: a handler may take one out of the list or put one in.
+    out.Movers.assign(FMovers.begin(), FMovers.end());
+    out.Still.clear();
+    if (FGridW <= 0)
+        return;
+    const int cx1 = std::max((l >> CellShift) - FGridX, 0);
+    const int cy1 = std::max((t >> CellShift) - FGridY, 0);
+    // The last pixel of the box, in 64 bits: a wrapped edge may be the lowest value.
+    const int cx2 = int(std::min<int64_t>(std::max<int64_t>(l, int64_t(r) - 1) >> CellShift,
+                                          FGridX + FGridW - 1)) -
+                    FGridX;
+    const int cy2 = int(std::min<int64_t>(std::max<int64_t>(t, int64_t(b) - 1) >> CellShift,
+                                          FGridY + FGridH - 1)) -
+                    FGridY;
+    for (int cy = cy1; cy <= cy2; ++cy)
+        for (int cx = cx1; cx <= cx2; ++cx)
+            for (const TStillEntry& e : FCells[size_t(cy) * size_t(FGridW) + size_t(cx)]) {
+                // A sprite in several of the cells is taken in the first of them they share.
+                if (std::max(e.CellX, cx1) != cx || std::max(e.CellY, cy1) != cy)
+                    continue;
+                // The box of a still sprite does not change: one that misses now misses when
+                // its turn comes.
+                if (e.Left < r && e.Right > l && e.Top < b && e.Bottom > t)
+                    out.Still.emplace_back(e.Seq, e.Sprite);
+            }
+    std::sort(out.Still.begin(), out.Still.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
 }
 
 void TSpriteEngine::InsertDraw(TSprite* sprite) {
