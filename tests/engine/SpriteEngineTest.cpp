@@ -217,6 +217,44 @@ TEST(PixelTest, DecidedByOpaquePixelsOfTheDrawnFrames) {
     EXPECT_FALSE(sa.TestCollision(sb));
 }
 
+// Two frames that each show one pixel, the second frame of a strip of two against a single
+// frame, at widths on both sides of 64 pixels and moved by every offset that keeps the frames
+// overlapping: they touch exactly where the two pixels land on one place.
+TEST(PixelTest, WideFramesTouchWhereTheirPixelsMeetAtEveryOffset) {
+    struct TCase {
+        int W, H, AX, AY, BX, BY; // frame size, the pixel of a, the pixel of b
+    };
+    const TCase cases[] = {{3, 2, 0, 0, 2, 1},    {64, 2, 63, 1, 0, 0},   {65, 3, 64, 2, 1, 0},
+                           {70, 1, 5, 0, 66, 0},  {130, 2, 129, 0, 0, 1}, {130, 2, 64, 1, 127, 1},
+                           {200, 1, 63, 0, 64, 0}};
+    for (const TCase& c : cases) {
+        TSpriteEngine engine;
+        TPictureCollectionItem strip; // two frames side by side: a's pixel in the second
+        strip.Picture = TPicture(2 * c.W, c.H, RGB(0, 0, 0));
+        strip.Picture.At(c.W + c.AX, c.AY) = RGB(200, 10, 10);
+        strip.Picture.At(c.BX, c.BY) = RGB(10, 200, 10); // in the first frame, never drawn
+        strip.PatternWidth = c.W;
+        strip.PatternHeight = c.H;
+        strip.Transparent = true;
+        strip.TransparentColor = 0;
+        strip.Restore();
+        TPictureCollectionItem single = Square(c.W, c.H, c.BX, c.BY, 1);
+        TImageSprite a(engine), b(engine);
+        a.SetImage(strip);
+        a.FramePos = 1;
+        a.PixelTest = true;
+        b.SetImage(single);
+        for (int dy = 1 - c.H; dy < c.H; ++dy)
+            for (int dx = 1 - c.W; dx < c.W; ++dx) {
+                b.X = dx;
+                b.Y = dy;
+                const bool meet = c.AX == c.BX + dx && c.AY == c.BY + dy;
+                ASSERT_EQ(a.TestCollision(b), meet)
+                    << "frames " << c.W << " x " << c.H << ", b moved by " << dx << ", " << dy;
+            }
+    }
+}
+
 TEST(DrawPass, DrawsInZOrderCentredAndSkipsWhatIsOutside) {
     TSpriteEngine engine;
     TSurface surface(20, 20);
