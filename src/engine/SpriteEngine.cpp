@@ -748,8 +748,35 @@ void TSpriteEngine::RedrawChanged() {
     ClearChangedRects();
     if (FRectStamps.size() < FRects.size())
         FRectStamps.resize(FRects.size());
+    FRectCleared.assign(FRects.size(), 0);
     for (const TDraw& draw : FDraws)
         DrawOverChanged(*draw.Drawn);
+    // The rectangles no look met are cleared only.
+    TSurface& surface = *Surface;
+    for (size_t id = 0; id < FRects.size(); ++id)
+        if (!FRectCleared[id]) {
+            const TBox& r = FRects[id];
+            surface.FillRect(r.X1, r.Y1, r.X2, r.Y2, 0);
+        }
+}
+
+void TSpriteEngine::ClearUnder(const TSpriteLook& look, const TBox& r) {
+    // Where the first look drawn over the rectangle shows wholly it hides the clear: only the
+    // rest of the rectangle is cleared, at most four strips around it.
+    TSurface& surface = *Surface;
+    const TBox c{std::max(r.X1, look.X), std::max(r.Y1, look.Y),
+                 int(std::min<int64_t>(r.X2, int64_t(look.X) + look.W)),
+                 int(std::min<int64_t>(r.Y2, int64_t(look.Y) + look.H))};
+    if (c.Empty() ||
+        !look.Source->OpaqueOver(look.SrcX + (c.X1 - look.X), look.SrcY + (c.Y1 - look.Y),
+                                 c.X2 - c.X1, c.Y2 - c.Y1)) {
+        surface.FillRect(r.X1, r.Y1, r.X2, r.Y2, 0);
+        return;
+    }
+    surface.FillRect(r.X1, r.Y1, r.X2, c.Y1, 0);
+    surface.FillRect(r.X1, c.Y2, r.X2, r.Y2, 0);
+    surface.FillRect(r.X1, c.Y1, c.X1, c.Y2, 0);
+    surface.FillRect(c.X2, c.Y1, r.X2, c.Y2, 0);
 }
 
 void TSpriteEngine::MergeChangedTiles() {
@@ -796,7 +823,6 @@ void TSpriteEngine::ClearChangedRects() {
     const int w = surface.Width, h = surface.Height;
     for (TBox& r : FRects) {
         r = {r.X1 * tw, r.Y1 * th, std::min(r.X2 * tw, w), std::min(r.Y2 * th, h)};
-        surface.FillRect(r.X1, r.Y1, r.X2, r.Y2, 0);
         surface.NoteChanged(r);
         FRedrawn += int64_t(r.X2 - r.X1) * (r.Y2 - r.Y1);
     }
@@ -824,6 +850,10 @@ void TSpriteEngine::DrawOverChanged(const TDrawnLook& drawn) {
                     continue;
                 FRectStamps[id] = FRectStamp;
                 const TBox& r = FRects[id];
+                if (!FRectCleared[id]) {
+                    FRectCleared[id] = 1;
+                    ClearUnder(drawn.Look, r);
+                }
                 DrawClipped(surface, drawn.Look, r.X1, r.Y1, r.X2, r.Y2);
             }
         }

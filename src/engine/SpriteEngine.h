@@ -276,8 +276,11 @@ private:
     // The changed tiles as rectangles (FRects, FTileRect), a row of tiles at a time.
     void MergeChangedTiles();
     void MergeRowRuns(int ty);
-    // The rectangles in pixels, cleared on the surface.
+    // The rectangles in pixels, told to the surface as changed. Each is cleared when the first
+    // look is drawn over it (ClearUnder), or after the draws when none is.
     void ClearChangedRects();
+    void ClearUnder(const TSpriteLook& look, const TBox& r);
+    std::vector<uint8_t> FRectCleared;
     std::vector<uint64_t> FTileBits; // 1 where changed, FTileWords to a row of tiles
     int FTileWords = 0;
     std::vector<uint16_t> FTileRect; // the redraw's rectangle of a changed tile, plus one

@@ -42,6 +42,10 @@ public:
         return FMask.empty() || FMask[size_t(y) * size_t(Width) + size_t(x)] != 0;
     }
 
+    // True when every pixel of the w x h part at (x, y) shows (false for a part not wholly on
+    // the surface): drawn, it hides whatever lay under it there.
+    bool OpaqueOver(int x, int y, int w, int h) const;
+
     uint16_t* Row(int y) { return Pixels.data() + size_t(y) * size_t(Width); }
     const uint16_t* Row(int y) const { return Pixels.data() + size_t(y) * size_t(Width); }
 
@@ -82,4 +86,6 @@ private:
     std::vector<uint8_t> FMask;    // 1 opaque, 0 transparent; empty when wholly opaque
     std::vector<uint32_t> FRunRow; // per row: index of its first run in FRuns, plus one end
     std::vector<uint16_t> FRuns;   // pairs (start, length) of opaque runs
+    // The first run of the row that reaches past x (the row's end when none does).
+    uint32_t RunReaching(int row, int x) const;
 };
