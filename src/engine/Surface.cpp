@@ -128,21 +128,6 @@ void TSurface::Assign(const TPicture& picture, bool transparent, TRGB key) {
     FRunRow.push_back(uint32_t(FRuns.size()));
 }
 
-uint32_t TSurface::RunReaching(int row, int x) const {
-    // Bisection over the row's runs, which end ever further right.
-    const uint16_t* const runs = FRuns.data();
-    uint32_t lo = 0, hi = (FRunRow[size_t(row) + 1] - FRunRow[size_t(row)]) / 2;
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const uint32_t at = FRunRow[size_t(row)] + 2 * mid;
-        if (int(runs[at]) + runs[at + 1] <= x)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return FRunRow[size_t(row)] + 2 * lo;
-}
-
 bool TSurface::OpaqueOver(int x, int y, int w, int h) const {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || w > Width - x || h > Height - y)
         return false;
