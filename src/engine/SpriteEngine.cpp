@@ -98,22 +98,28 @@ int TSprite::CheckCollisions() {
     if (FDead || !Collidable)
         return 0;
     const int left = Left(), top = Top(), right = Right(), bottom = Bottom();
-    // Only the sprites there are now take part: any made by a handler is left out.
-    const uint64_t before = Engine.FNextSeq;
+    // Only the sprites there are now take part: any made by a handler is left out, as the
+    // lists are taken before any handler runs.
     TSpriteEngine& engine = Engine;
     if (engine.FScratch.size() <= engine.FDepth)
         engine.FScratch.resize(engine.FDepth + 1);
-    std::vector<TSprite*>& candidates = engine.FScratch[engine.FDepth];
-    engine.Candidates(left, top, right, bottom, candidates);
+    TSpriteEngine::TCheckList& list = engine.FScratch[engine.FDepth];
+    engine.Candidates(left, top, right, bottom, list);
     ++engine.FDepth;
     struct TDepth {
         TSpriteEngine& Engine;
         ~TDepth() { --Engine.FDepth; }
     } depth{engine};
     int calls = 0;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        TSprite* other = candidates[i];
-        if (other == this || other->FSeq >= before || !other->Collidable)
+    // The two lists merged by creation order as they are walked.
+    const size_t movers = list.Movers.size(), still = list.Still.size();
+    for (size_t m = 0, s = 0; m < movers || s < still;) {
+        TSprite* other;
+        if (s == still || (m < movers && list.Movers[m]->FSeq < list.Still[s].first))
+            other = list.Movers[m++];
+        else
+            other = list.Still[s++].second;
+        if (other == this || !other->Collidable)
             continue;
         if (!(other->Left() < right && other->Right() > left && other->Top() < bottom &&
               other->Bottom() > top))
@@ -276,51 +282,49 @@ void TSpriteEngine::RebuildGrid() {
     FGridH = (y2 >> CellShift) - FGridY + 1;
     if (FCells.size() < size_t(FGridW) * size_t(FGridH))
         FCells.resize(size_t(FGridW) * size_t(FGridH));
-    // In creation order within each cell, as the still list is.
-    std::sort(FStillList.begin(), FStillList.end(),
-              [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
     for (TSprite* s : FStillList) {
         // An empty box still counts where its corner lies.
         const int cx1 = (s->Left() >> CellShift) - FGridX;
         const int cy1 = (s->Top() >> CellShift) - FGridY;
         const int cx2 = std::max(cx1, ((s->Right() - 1) >> CellShift) - FGridX);
         const int cy2 = std::max(cy1, ((s->Bottom() - 1) >> CellShift) - FGridY);
+        const TStillEntry entry{s, s->FSeq, s->Left(), s->Top(), s->Right(), s->Bottom(), cx1, cy1};
         for (int cy = cy1; cy <= cy2; ++cy)
             for (int cx = cx1; cx <= cx2; ++cx)
-                FCells[size_t(cy) * size_t(FGridW) + size_t(cx)].push_back(s);
+                FCells[size_t(cy) * size_t(FGridW) + size_t(cx)].push_back(entry);
     }
 }
 
-void TSpriteEngine::Candidates(int l, int t, int r, int b, std::vector<TSprite*>& out) {
+void TSpriteEngine::Candidates(int l, int t, int r, int b, TCheckList& out) {
     if (FGridDirty)
         RebuildGrid();
-    FStillHits.clear();
-    if (FGridW > 0) {
-        ++FStamp;
-        const int cx1 = std::max((l >> CellShift) - FGridX, 0);
-        const int cy1 = std::max((t >> CellShift) - FGridY, 0);
-        // The last pixel of the box, in 64 bits: a wrapped edge may be the lowest value.
-        const int cx2 = int(std::min<int64_t>(std::max<int64_t>(l, int64_t(r) - 1) >> CellShift,
-                                              FGridX + FGridW - 1)) -
-                        FGridX;
-        const int cy2 = int(std::min<int64_t>(std::max<int64_t>(t, int64_t(b) - 1) >> CellShift,
-                                              FGridY + FGridH - 1)) -
-                        FGridY;
-        for (int cy = cy1; cy <= cy2; ++cy)
-            for (int cx = cx1; cx <= cx2; ++cx)
-                for (TSprite* s : FCells[size_t(cy) * size_t(FGridW) + size_t(cx)])
-                    if (s->FStamp != FStamp) {
-                        s->FStamp = FStamp;
-                        FStillHits.push_back(s);
-                    }
-        std::sort(FStillHits.begin(), FStillHits.end(),
-                  [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
-    }
-    // Merge the two creation-ordered lists.
-    out.clear();
-    std::merge(FMovers.begin(), FMovers.end(), FStillHits.begin(), FStillHits.end(),
-               std::back_inserter(out),
-               [](const TSprite* a, const TSprite* b) { return a->FSeq < b->FSeq; });
+    // The movers as they are now: a handler may take one out of the list or put one in.
+    out.Movers.assign(FMovers.begin(), FMovers.end());
+    out.Still.clear();
+    if (FGridW <= 0)
+        return;
+    const int cx1 = std::max((l >> CellShift) - FGridX, 0);
+    const int cy1 = std::max((t >> CellShift) - FGridY, 0);
+    // The last pixel of the box, in 64 bits: a wrapped edge may be the lowest value.
+    const int cx2 = int(std::min<int64_t>(std::max<int64_t>(l, int64_t(r) - 1) >> CellShift,
+                                          FGridX + FGridW - 1)) -
+                    FGridX;
+    const int cy2 = int(std::min<int64_t>(std::max<int64_t>(t, int64_t(b) - 1) >> CellShift,
+                                          FGridY + FGridH - 1)) -
+                    FGridY;
+    for (int cy = cy1; cy <= cy2; ++cy)
+        for (int cx = cx1; cx <= cx2; ++cx)
+            for (const TStillEntry& e : FCells[size_t(cy) * size_t(FGridW) + size_t(cx)]) {
+                // A sprite in several of the cells is taken in the first of them they share.
+                if (std::max(e.CellX, cx1) != cx || std::max(e.CellY, cy1) != cy)
+                    continue;
+                // The box of a still sprite does not change: one that misses now misses when
+                // its turn comes.
+                if (e.Left < r && e.Right > l && e.Top < b && e.Bottom > t)
+                    out.Still.emplace_back(e.Seq, e.Sprite);
+            }
+    std::sort(out.Still.begin(), out.Still.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
 }
 
 void TSpriteEngine::InsertDraw(TSprite* sprite) {
@@ -892,8 +896,35 @@ void TSpriteEngine::RedrawChanged() {
     ClearChangedRects();
     if (FRectStamps.size() < FRects.size())
         FRectStamps.resize(FRects.size());
+    FRectCleared.assign(FRects.size(), 0);
     for (const TDraw& draw : FDraws)
         DrawOverChanged(*draw.Drawn);
+    // The rectangles no look met are cleared only.
+    TSurface& surface = *Surface;
+    for (size_t id = 0; id < FRects.size(); ++id)
+        if (!FRectCleared[id]) {
+            const TBox& r = FRects[id];
+            surface.FillRect(r.X1, r.Y1, r.X2, r.Y2, 0);
+        }
+}
+
+void TSpriteEngine::ClearUnder(const TSpriteLook& look, const TBox& r) {
+    // Where the first look drawn over the rectangle shows wholly it hides the clear: only the
+    // rest of the rectangle is cleared, at most four strips around it.
+    TSurface& surface = *Surface;
+    const TBox c{std::max(r.X1, look.X), std::max(r.Y1, look.Y),
+                 int(std::min<int64_t>(r.X2, int64_t(look.X) + look.W)),
+                 int(std::min<int64_t>(r.Y2, int64_t(look.Y) + look.H))};
+    if (c.Empty() ||
+        !look.Source->OpaqueOver(look.SrcX + (c.X1 - look.X), look.SrcY + (c.Y1 - look.Y),
+                                 c.X2 - c.X1, c.Y2 - c.Y1)) {
+        surface.FillRect(r.X1, r.Y1, r.X2, r.Y2, 0);
+        return;
+    }
+    surface.FillRect(r.X1, r.Y1, r.X2, c.Y1, 0);
+    surface.FillRect(r.X1, c.Y2, r.X2, r.Y2, 0);
+    surface.FillRect(r.X1, c.Y1, c.X1, c.Y2, 0);
+    surface.FillRect(c.X2, c.Y1, r.X2, c.Y2, 0);
 }
 
 void TSpriteEngine::MergeChangedTiles() {
@@ -940,7 +971,6 @@ void TSpriteEngine::ClearChangedRects() {
     const int w = surface.Width, h = surface.Height;
     for (TBox& r : FRects) {
         r = {r.X1 * tw, r.Y1 * th, std::min(r.X2 * tw, w), std::min(r.Y2 * th, h)};
-        surface.FillRect(r.X1, r.Y1, r.X2, r.Y2, 0);
         surface.NoteChanged(r);
         FRedrawn += int64_t(r.X2 - r.X1) * (r.Y2 - r.Y1);
     }
@@ -968,6 +998,10 @@ void TSpriteEngine::DrawOverChanged(const TDrawnLook& drawn) {
                     continue;
                 FRectStamps[id] = FRectStamp;
                 const TBox& r = FRects[id];
+                if (!FRectCleared[id]) {
+                    FRectCleared[id] = 1;
+                    ClearUnder(drawn.Look, r);
+                }
                 DrawClipped(surface, drawn.Look, r.X1, r.Y1, r.X2, r.Y2);
             }
         }

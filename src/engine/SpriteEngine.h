@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TSpriteEngine;
@@ -115,7 +116,6 @@ private:
     bool FImage = false;  // a TImageSprite
     bool FMarked = false; // still or resting, to be looked at by the next redraw
     uint64_t FSeq = 0;    // creation order
-    uint64_t FStamp = 0;  // last collision check that collected it
     // When it took its place in the draw order: among equal Z the later is drawn first.
     uint64_t FOrder = 0;
     // What the last redraw drew of it, and whether its place in the draw order changed since.
@@ -254,9 +254,14 @@ private:
     void Register(TSprite* sprite);
     void Unlink(TSprite* sprite);
     void InsertDraw(TSprite* sprite);
-    // The sprites a check of box (l, t, r, b) must visit, in creation order: every sprite that
-    // is not still, and the still sprites whose boxes overlap it.
-    void Candidates(int l, int t, int r, int b, std::vector<TSprite*>& out);
+    // What a check visits, taken as it starts, each list in creation order: every sprite that
+    // is not still, and the still sprites whose boxes overlap the checked box (with their
+    // creation order, so that the two lists merge without reading the sprites).
+    struct TCheckList {
+        std::vector<TSprite*> Movers;
+        std::vector<std::pair<uint64_t, TSprite*>> Still;
+    };
+    void Candidates(int l, int t, int r, int b, TCheckList& out);
     void RebuildGrid();
     // The redraw's map of changed tiles of the surface.
     static constexpr int TileShiftX = 4, TileShiftY = 3;
@@ -276,8 +281,11 @@ private:
     // The changed tiles as rectangles (FRects, FTileRect), a row of tiles at a time.
     void MergeChangedTiles();
     void MergeRowRuns(int ty);
-    // The rectangles in pixels, cleared on the surface.
+    // The rectangles in pixels, told to the surface as changed. Each is cleared when the first
+    // look is drawn over it (ClearUnder), or after the draws when none is.
     void ClearChangedRects();
+    void ClearUnder(const TSpriteLook& look, const TBox& r);
+    std::vector<uint8_t> FRectCleared;
     std::vector<uint64_t> FTileBits; // 1 where changed, FTileWords to a row of tiles
     int FTileWords = 0;
     std::vector<uint16_t> FTileRect; // the redraw's rectangle of a changed tile, plus one
@@ -366,14 +374,20 @@ private:
     std::vector<TSprite*> FStillList;
     // A grid of 32-pixel cells over the still sprites, rebuilt when that set changes.
     static constexpr int CellShift = 5;
-    std::vector<std::vector<TSprite*>> FCells;
+    // A still sprite in a cell: its box and creation order beside it, read without the sprite,
+    // and its first cell, where a check whose cells it shares finds it once.
+    struct TStillEntry {
+        TSprite* Sprite;
+        uint64_t Seq;
+        int Left, Top, Right, Bottom;
+        int CellX, CellY;
+    };
+    std::vector<std::vector<TStillEntry>> FCells;
     int FGridX = 0, FGridY = 0, FGridW = 0, FGridH = 0;
     bool FGridDirty = false;
     uint64_t FNextSeq = 1;
-    uint64_t FStamp = 0;
     // Scratch lists per nesting depth (a handler may create a sprite that checks too).
-    std::deque<std::vector<TSprite*>> FScratch;
-    std::vector<TSprite*> FStillHits;
+    std::deque<TCheckList> FScratch;
     size_t FDepth = 0;
     bool FClearing = false;
 };

@@ -128,6 +128,20 @@ void TSurface::Assign(const TPicture& picture, bool transparent, TRGB key) {
     FRunRow.push_back(uint32_t(FRuns.size()));
 }
 
+bool TSurface::OpaqueOver(int x, int y, int w, int h) const {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || w > Width - x || h > Height - y)
+        return false;
+    if (FMask.empty())
+        return true;
+    // Each row shows wholly over the part only inside one run: the first that reaches past x.
+    for (int row = y; row < y + h; ++row) {
+        const uint32_t r = RunReaching(row, x);
+        if (r == FRunRow[size_t(row) + 1] || FRuns[r] > x || FRuns[r] + FRuns[r + 1] < x + w)
+            return false;
+    }
+    return true;
+}
+
 void TSurface::Fill(uint16_t colour) {
     Damage(0, 0, Width, Height);
     std::fill(Pixels.begin(), Pixels.end(), colour);
@@ -191,19 +205,9 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
         uint32_t r = rowRuns[size_t(sy)];
         const uint32_t last = rowRuns[size_t(sy) + 1];
         // A part of a wide picture (the engine redraws pieces of one): the first run that
-        // reaches past srcX, by bisection over the row's runs, which end ever further right.
-        if (srcX > 0 && last - r > 8) {
-            uint32_t lo = 0, hi = (last - r) / 2;
-            while (lo < hi) {
-                const uint32_t mid = (lo + hi) / 2;
-                const uint32_t at = r + 2 * mid;
-                if (int(runs[at]) + runs[at + 1] <= srcX)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            r += 2 * lo;
-        }
+        // reaches past srcX.
+        if (srcX > 0 && last - r > 8)
+            r = src.RunReaching(sy, srcX);
         for (; r < last; r += 2) {
             int start = runs[r];
             int end = start + runs[r + 1];

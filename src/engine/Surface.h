@@ -42,6 +42,10 @@ public:
         return FMask.empty() || FMask[size_t(y) * size_t(Width) + size_t(x)] != 0;
     }
 
+    // True when every pixel of the w x h part at (x, y) shows (false for a part not wholly on
+    // the surface): drawn, it hides whatever lay under it there.
+    bool OpaqueOver(int x, int y, int w, int h) const;
+
     uint16_t* Row(int y) { return Pixels.data() + size_t(y) * size_t(Width); }
     const uint16_t* Row(int y) const { return Pixels.data() + size_t(y) * size_t(Width); }
 
@@ -82,4 +86,20 @@ private:
     std::vector<uint8_t> FMask;    // 1 opaque, 0 transparent; empty when wholly opaque
     std::vector<uint32_t> FRunRow; // per row: index of its first run in FRuns, plus one end
     std::vector<uint16_t> FRuns;   // pairs (start, length) of opaque runs
+    // The first run of the row that reaches past x (the row's end when none does), by
+    // bisection over the row's runs, which end ever further right. Inline: the blit asks it
+    // for every row of a part.
+    uint32_t RunReaching(int row, int x) const {
+        const uint32_t first = FRunRow[size_t(row)];
+        uint32_t lo = 0, hi = (FRunRow[size_t(row) + 1] - first) / 2;
+        while (lo < hi) {
+            const uint32_t mid = (lo + hi) / 2;
+            const uint32_t at = first + 2 * mid;
+            if (int(FRuns[at]) + FRuns[at + 1] <= x)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return first + 2 * lo;
+    }
 };

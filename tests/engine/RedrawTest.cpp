@@ -218,6 +218,60 @@ TEST_F(RedrawFixture, EveryChangeShowsAsAFullRedraw) {
     ExpectToldSince(presented, "bars after the redraw");
 }
 
+// Where the first look drawn over a changed rectangle shows wholly, the clear under it is left
+// out: the rest of the rectangle must still be cleared, whatever was written there, and a
+// look with a hole or a transparent edge hides nothing.
+TEST(RedrawCovers, WhatTheFirstLookDoesNotHideIsCleared) {
+    const struct {
+        const char* What;
+        bool Keyed;
+        int HoleX1, HoleY1, HoleX2, HoleY2; // the transparent part of the picture below
+        double X, Y;                        // where it lies
+    } cases[] = {
+        {"an opaque picture over part of the change", false, 0, 0, 0, 0, 5, 3},
+        {"an opaque picture over all of it", false, 0, 0, 0, 0, 0, 0},
+        {"a hole under the mover", true, 10, 6, 20, 14, 0, 0},
+        {"a transparent left edge", true, 0, 0, 3, 30, 2, 1},
+        {"a transparent bottom row", true, 0, 29, 40, 30, 0, -4},
+    };
+    for (const auto& c : cases) {
+        TSpriteEngine engine;
+        TSurface back(48, 40);
+        engine.Surface = &back;
+        TPictureCollectionItem under, mover;
+        under.Picture = TPicture(40, 30, RGB(20, 90, 160));
+        for (int y = c.HoleY1; y < c.HoleY2; ++y)
+            for (int x = c.HoleX1; x < c.HoleX2; ++x)
+                under.Picture.At(x, y) = RGB(255, 0, 255);
+        under.Transparent = c.Keyed;
+        under.TransparentColor = RGB(255, 0, 255);
+        under.Restore();
+        mover.Picture = Holed(8, 6, 3);
+        mover.TransparentColor = RGB(255, 0, 255);
+        mover.Restore();
+        TImageSprite below(engine), above(engine);
+        below.SetImage(under);
+        below.X = c.X;
+        below.Y = c.Y;
+        below.SetStill();
+        above.SetImage(mover);
+        above.SetZ(1);
+        engine.Redraw();
+        for (int step = 0; step < 8; ++step) {
+            above.X = step * 5 - 3;
+            above.Y = step * 4 - 2;
+            // Every other step the surface is written over first: all of it is redrawn then.
+            if (step % 2 == 0)
+                back.FillRect(0, 0, 48, 40, 0xFFFF);
+            engine.Redraw();
+            TSurface full(back.Width, back.Height);
+            below.Draw(full);
+            above.Draw(full);
+            ASSERT_EQ(back.Pixels, full.Pixels) << c.What << ", step " << step;
+        }
+    }
+}
+
 // The redraw looks only at the sprites that move and at the still and resting ones it was told
 // of: a field of still sprites costs it nothing while nothing changes them.
 TEST(RedrawLooks, StillAndRestingSpritesArePassedByUntilTold) {

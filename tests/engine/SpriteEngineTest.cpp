@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -216,6 +217,44 @@ TEST(PixelTest, DecidedByOpaquePixelsOfTheDrawnFrames) {
     EXPECT_FALSE(sa.TestCollision(sb));
 }
 
+// Two frames that each show one pixel, the second frame of a strip of two against a single
+// frame, at widths on both sides of 64 pixels and moved by every offset that keeps the frames
+// overlapping: they touch exactly where the two pixels land on one place.
+TEST(PixelTest, WideFramesTouchWhereTheirPixelsMeetAtEveryOffset) {
+    struct TCase {
+        int W, H, AX, AY, BX, BY; // frame size, the pixel of a, the pixel of b
+    };
+    const TCase cases[] = {{3, 2, 0, 0, 2, 1},    {64, 2, 63, 1, 0, 0},   {65, 3, 64, 2, 1, 0},
+                           {70, 1, 5, 0, 66, 0},  {130, 2, 129, 0, 0, 1}, {130, 2, 64, 1, 127, 1},
+                           {200, 1, 63, 0, 64, 0}};
+    for (const TCase& c : cases) {
+        TSpriteEngine engine;
+        TPictureCollectionItem strip; // two frames side by side: a's pixel in the second
+        strip.Picture = TPicture(2 * c.W, c.H, RGB(0, 0, 0));
+        strip.Picture.At(c.W + c.AX, c.AY) = RGB(200, 10, 10);
+        strip.Picture.At(c.BX, c.BY) = RGB(10, 200, 10); // in the first frame, never drawn
+        strip.PatternWidth = c.W;
+        strip.PatternHeight = c.H;
+        strip.Transparent = true;
+        strip.TransparentColor = 0;
+        strip.Restore();
+        TPictureCollectionItem single = Square(c.W, c.H, c.BX, c.BY, 1);
+        TImageSprite a(engine), b(engine);
+        a.SetImage(strip);
+        a.FramePos = 1;
+        a.PixelTest = true;
+        b.SetImage(single);
+        for (int dy = 1 - c.H; dy < c.H; ++dy)
+            for (int dx = 1 - c.W; dx < c.W; ++dx) {
+                b.X = dx;
+                b.Y = dy;
+                const bool meet = c.AX == c.BX + dx && c.AY == c.BY + dy;
+                ASSERT_EQ(a.TestCollision(b), meet)
+                    << "frames " << c.W << " x " << c.H << ", b moved by " << dx << ", " << dy;
+            }
+    }
+}
+
 TEST(DrawPass, DrawsInZOrderCentredAndSkipsWhatIsOutside) {
     TSpriteEngine engine;
     TSurface surface(20, 20);
@@ -301,5 +340,84 @@ TEST_F(EngineFixture, SpriteMadeByAHandlerIsNotVisitedByTheRunningCheck) {
     EXPECT_EQ(c->CheckCollisions(), 1);
     EXPECT_EQ(Log, (std::vector<std::string>{"hit c>wall"}));
 }
+
+} // namespace
+
+namespace {
+
+// What a handler of the checking sprite does to the others while its check runs, and what the
+// check then visits: the sprites there when it started, in creation order, each once, with
+// their boxes and collidability as they are when their turn comes.
+struct TDuringCheckCase {
+    const char* Name;
+    std::function<void(EngineFixture&, std::vector<TProbe*>&)> OnFirstHit;
+    std::vector<std::string> Expected;
+};
+
+class DuringCheckTest : public EngineFixture,
+                        public ::testing::WithParamInterface<TDuringCheckCase> {};
+
+TEST_P(DuringCheckTest, VisitsWhatWasThereInCreationOrder) {
+    // c checks; a and b overlap it, far does not; wall and rest are found by place. The
+    // first hit is on a, created first.
+    TProbe* a = Make("a", 1, 1);
+    TProbe* c = Make("c", 0, 0, 40, 10);
+    TProbe* wall = Make("wall", 20, 0, 40, 40);
+    wall->SetStill();
+    TProbe* b = Make("b", 5, 5);
+    TProbe* far = Make("far", 200, 0);
+    TProbe* rest = Make("rest", 30, 2, 70, 5);
+    rest->SetResting(true);
+    std::vector<TProbe*> all{a, c, wall, b, far, rest};
+    bool first = true;
+    c->OnHit = [&](TProbe&, TSprite*) {
+        if (first) {
+            first = false;
+            GetParam().OnFirstHit(*this, all);
+        }
+    };
+    c->CheckCollisions();
+    EXPECT_EQ(Log, GetParam().Expected);
+}
+
+const std::vector<std::string> Untouched{"hit c>a", "hit c>wall", "hit c>b", "hit c>rest"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DuringCheckTest,
+    ::testing::Values(
+        TDuringCheckCase{"nothing", [](EngineFixture&, std::vector<TProbe*>&) {}, Untouched},
+        TDuringCheckCase{"a later mover set resting is still visited",
+                         [](EngineFixture&, std::vector<TProbe*>& s) { s[3]->SetResting(true); },
+                         Untouched},
+        TDuringCheckCase{"a resting one set moving is visited once",
+                         [](EngineFixture&, std::vector<TProbe*>& s) { s[5]->SetResting(false); },
+                         Untouched},
+        TDuringCheckCase{"a later mover made not collidable is passed by",
+                         [](EngineFixture&, std::vector<TProbe*>& s) { s[3]->Collidable = false; },
+                         {"hit c>a", "hit c>wall", "hit c>rest"}},
+        TDuringCheckCase{"a later mover moved away is passed by",
+                         [](EngineFixture&, std::vector<TProbe*>& s) { s[3]->X = 500; },
+                         {"hit c>a", "hit c>wall", "hit c>rest"}},
+        TDuringCheckCase{"a mover moved onto the box is visited in its turn",
+                         [](EngineFixture&, std::vector<TProbe*>& s) { s[4]->X = 35; },
+                         {"hit c>a", "hit c>wall", "hit c>b", "hit c>far", "hit c>rest"}},
+        TDuringCheckCase{"sprites made meanwhile are left out",
+                         [](EngineFixture& f, std::vector<TProbe*>&) {
+                             f.Make("new", 2, 2);
+                             f.Make("newwall", 2, 2)->SetStill();
+                         },
+                         Untouched},
+        TDuringCheckCase{"a check inside the handler leaves the outer one whole",
+                         [](EngineFixture&, std::vector<TProbe*>& s) {
+                             s[3]->SetResting(true);
+                             s[3]->CheckCollisions(); // b meets a and c
+                         },
+                         {"hit c>a", "hit b>a", "hit b>c", "hit c>wall", "hit c>b", "hit c>rest"}}),
+    [](const ::testing::TestParamInfo<TDuringCheckCase>& info) {
+        std::string name;
+        for (const char* p = info.param.Name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
 
 } // namespace

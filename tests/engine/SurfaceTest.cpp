@@ -55,3 +55,36 @@ TEST(SurfaceDraw, EveryOpaquePixelLandsAndNothingElseChanges) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether a part shows wholly: the same as asking each of its pixels, for parts at every place
+// and of every size on keyed and opaque pictures, and false for parts off the picture.
+TEST(SurfaceOpaqueOver, APartShowsWhollyWhenEachOfItsPixelsShows) {
+    for (bool keyed : {false, true})
+        for (int w : {1, 9, 40}) {
+            const TPicture picture = Runs(w, keyed);
+            TSurface source;
+            source.Assign(picture, keyed, Key);
+            for (int y = 0; y < 3; ++y)
+                for (int h = 1; y + h <= 3; ++h)
+                    for (int x = 0; x < w; ++x)
+                        for (int n = 1; x + n <= w; ++n) {
+                            bool shows = true;
+                            for (int j = y; j < y + h; ++j)
+                                for (int i = x; i < x + n; ++i)
+                                    shows =
+                                        shows &&
+                                        (!keyed ||
+                                         picture.Pixels[size_t(j) * size_t(w) + size_t(i)] != Key);
+                            ASSERT_EQ(source.OpaqueOver(x, y, n, h), shows)
+                                << "width " << w << ": " << n << " x " << h << " at (" << x << ", "
+                                << y << ")";
+                        }
+            for (const TBox& off : {TBox{-1, 0, 1, 1}, TBox{0, -1, 1, 1}, TBox{w - 1, 0, 2, 1},
+                                    TBox{0, 2, 1, 2}, TBox{0, 0, 0, 1}})
+                EXPECT_FALSE(source.OpaqueOver(off.X1, off.Y1, off.X2, off.Y2)) << "width " << w;
+        }
+}
+
+} // namespace
