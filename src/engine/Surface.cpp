@@ -135,7 +135,7 @@ bool TSurface::OpaqueOver(int x, int y, int w, int h) const {
         return true;
     // Each row shows wholly over the part only inside one run: the first that reaches past x.
     for (int row = y; row < y + h; ++row) {
-        const uint32_t r = RunReaching(row, x);
+        const uint32_t r = RunReaching(FRuns.data(), FRunRow.data(), row, x);
         if (r == FRunRow[size_t(row) + 1] || FRuns[r] > x || FRuns[r] + FRuns[r + 1] < x + w)
             return false;
     }
@@ -207,7 +207,7 @@ void TSurface::Draw(const TSurface& src, int srcX, int srcY, int w, int h, int d
         // A part of a wide picture (the engine redraws pieces of one): the first run that
         // reaches past srcX.
         if (srcX > 0 && last - r > 8)
-            r = src.RunReaching(sy, srcX);
+            r = RunReaching(runs, rowRuns, sy, srcX);
         for (; r < last; r += 2) {
             int start = runs[r];
             int end = start + runs[r + 1];

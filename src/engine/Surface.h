@@ -87,15 +87,16 @@ private:
     std::vector<uint32_t> FRunRow; // per row: index of its first run in FRuns, plus one end
     std::vector<uint16_t> FRuns;   // pairs (start, length) of opaque runs
     // The first run of the row that reaches past x (the row's end when none does), by
-    // bisection over the row's runs, which end ever further right. Inline: the blit asks it
-    // for every row of a part.
-    uint32_t RunReaching(int row, int x) const {
-        const uint32_t first = FRunRow[size_t(row)];
-        uint32_t lo = 0, hi = (FRunRow[size_t(row) + 1] - first) / 2;
+    // bisection over the row's runs, which end ever further right. Over plain pointers and
+    // inline: the blit asks it for every row of a part, between copies the compiler cannot
+    // tell apart from the vectors' own.
+    static uint32_t RunReaching(const uint16_t* runs, const uint32_t* rowRuns, int row, int x) {
+        const uint32_t first = rowRuns[size_t(row)];
+        uint32_t lo = 0, hi = (rowRuns[size_t(row) + 1] - first) / 2;
         while (lo < hi) {
             const uint32_t mid = (lo + hi) / 2;
             const uint32_t at = first + 2 * mid;
-            if (int(FRuns[at]) + FRuns[at + 1] <= x)
+            if (int(runs[at]) + runs[at + 1] <= x)
                 lo = mid + 1;
             else
                 hi = mid;
